@@ -1,0 +1,30 @@
+// Attack and check detection.
+#ifndef VELMOR_BOARD_ATTACK_H
+#define VELMOR_BOARD_ATTACK_H
+
+#include "board/board.h"
+#include "board/tables.h"
+
+// 1 when a man of side `by` attacks sq in the current position. Whatever
+// stands on sq does not matter; every man between a slider and sq blocks.
+inline int Attacked(int sq, int by) {
+  if (by == BLACK) {
+    if (wpawn_att[sq] & bbd[BP]) return 1;
+    if (knight_att[sq] & bbd[BN]) return 1;
+    if (BishopAttacks(sq) & bbd[4] & bbd[BLACK]) return 1;
+    if (RookAttacks(sq) & bbd[12] & bbd[BLACK]) return 1;
+    return (king_att[sq] & bbd[BK]) ? 1 : 0;
+  }
+  if (bpawn_att[sq] & bbd[WP]) return 1;
+  if (knight_att[sq] & bbd[WN]) return 1;
+  if (BishopAttacks(sq) & bbd[4] & bbd[WHITE]) return 1;
+  if (RookAttacks(sq) & bbd[12] & bbd[WHITE]) return 1;
+  return (king_att[sq] & bbd[WK]) ? 1 : 0;
+}
+
+// Whether the side to move is in check.
+inline bool InCheck() {
+  return side == WHITE ? Attacked(wking, BLACK) : Attacked(bking, WHITE);
+}
+
+#endif

@@ -1,0 +1,43 @@
+// The board state: one process-wide record of the current position, kept in
+// several redundant forms (mailbox, bitboards, rotated occupancies, counts,
+// hash key) so that every reader finds the form it needs without computing it.
+#ifndef VELMOR_BOARD_BOARD_H
+#define VELMOR_BOARD_BOARD_H
+
+typedef unsigned long long u64;
+
+// Piece codes: type in bits 0-2, side in bit 3. Codes 0, 4, 8 and 12 never
+// stand on a square; arrays indexed by code use them for aggregates.
+enum {
+  WHITE = 0, BLACK = 8,
+  WP = 1, WK = 2, WN = 3, WB = 5, WR = 6, WQ = 7,
+  BP = 9, BK = 10, BN = 11, BB = 13, BR = 14, BQ = 15
+};
+
+enum { CASTLE_WK = 1, CASTLE_WQ = 2, CASTLE_BK = 4, CASTLE_BQ = 8 };
+
+// Squares used by name in the castling and set-up code.
+enum {
+  A1 = 0, B1 = 1, C1 = 2, D1 = 3, E1 = 4, F1 = 5, G1 = 6, H1 = 7,
+  A8 = 56, B8 = 57, C8 = 58, D8 = 59, E8 = 60, F8 = 61, G8 = 62, H8 = 63
+};
+
+// Per-ply slots of castle, ep and fifty: slot p is the position at ply p.
+const int PLY_SLOTS = 72;
+
+extern int board[64];      // piece code per square, 0 if empty
+extern u64 bbd[16];        // bitboard per code; [WHITE], [BLACK] all men of a side,
+                           // [4] bishops+queens, [12] rooks+queens of both sides
+extern int pcount[16];     // men per code; [WHITE], [BLACK] material sums;
+                           // [4], [12] knights, bishops, rooks and queens per side
+extern u64 rot90;          // occupancy by files
+extern u64 rot_a1h8;       // occupancy by a1-h8 diagonals
+extern u64 rot_a8h1;       // occupancy by a8-h1 diagonals
+extern u64 hashkey;
+extern int side;           // WHITE or BLACK
+extern int wking, bking;   // king squares
+extern int castle[PLY_SLOTS];
+extern int ep[PLY_SLOTS];
+extern int fifty[PLY_SLOTS];
+
+#endif

@@ -1,0 +1,40 @@
+// Strictly legal move generation: pins are found once per position (cached
+// by key), so no move is ever made only to be found illegal.
+#ifndef VELMOR_BOARD_GEN_H
+#define VELMOR_BOARD_GEN_H
+
+#include "board/board.h"
+#include "board/move.h"
+
+struct s_move {
+  Move move;
+  int score;  // ordering score, written by the search; generators leave it
+};
+
+// Room for the longest legal move list that set-up can admit. Set-up lets a
+// side hold at most nine queens, two rooks, two bishops and two knights
+// beyond its pawns (eight pawns plus promoted pieces), so a side has at most
+// 9*27 + 2*14 + 2*13 + 2*8 + 8 king moves + 2 castlings = 323 moves.
+const int MAX_MOVES = 384;
+
+// The search's plies 1..63 each keep a list; room for all of them.
+const int MOVE_STACK_SIZE = 64 * MAX_MOVES;
+extern s_move move_stack[MOVE_STACK_SIZE];
+
+extern u64 pinned;
+extern u64 pin_ray[64];
+extern u64 pin_cache_key;
+
+u64 FindPins();
+s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long &pinned, unsigned long long men);
+s_move *GenCaptures(s_move *list, int ply);
+s_move *GenEnPassant(s_move *list, int e, u64 pinned);
+s_move *GenWhitePawnCaptures(s_move *list, u64 target, u64 pinned);
+s_move *GenQuiets(s_move *list, int ply);
+s_move *GenEvasions(s_move *list, int ply);
+
+// The full legal list of the position at ply: evasions in check, else
+// captures followed by quiet moves.
+s_move *GenLegal(s_move *list, int ply);
+
+#endif

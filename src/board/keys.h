@@ -1,0 +1,15 @@
+// Hashing keys: ZobristKeys[code * 64 + square] for the men; castle_ep_keys
+// (entry 0 is 0) for castling rights and en passant squares; side_key.
+#ifndef VELMOR_BOARD_KEYS_H
+#define VELMOR_BOARD_KEYS_H
+
+#include "board/board.h"
+
+extern u64 *ZobristKeys;
+extern u64 castle_ep_keys[48];
+extern u64 side_key;
+
+// Draws the 1024 keys from rand(), five draws a key.
+void FillZobristKeys();
+
+#endif

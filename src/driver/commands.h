@@ -1,0 +1,13 @@
+// The xboard protocol command interpreter.
+#ifndef VELMOR_DRIVER_COMMANDS_H
+#define VELMOR_DRIVER_COMMANDS_H
+
+extern bool force_mode;
+extern bool xboard_mode;
+extern bool analyze_mode;
+extern int engine_side;
+
+// Reads and runs commands until quit; Shutdown(1) at the end of input.
+void CommandLoop();
+
+#endif

@@ -1,0 +1,11 @@
+// Coordinate move text (e2e4, e7e8q).
+#ifndef VELMOR_DRIVER_MOVETEXT_H
+#define VELMOR_DRIVER_MOVETEXT_H
+
+#include "board/move.h"
+
+const char *MoveToText(Move m);
+// The matching move of root_moves, or 0.
+Move TextToMove(const char *text);
+
+#endif

@@ -1,0 +1,15 @@
+// Program start-up and shut-down, and the decimal reader shared by commands.
+#ifndef VELMOR_DRIVER_STARTUP_H
+#define VELMOR_DRIVER_STARTUP_H
+
+extern bool book_on;
+extern const char ENGINE_NAME[];  // "Velmor v1.3 QT"
+extern const char START_FEN[];
+
+// Steps 2 to 9 of start-up: tables, keys, hash, book switch, banner, start
+// position.
+void StartUp(int argc, char **argv);
+[[noreturn]] void Shutdown(int code);
+int ParseInt(const char *text);
+
+#endif

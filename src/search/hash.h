@@ -1,0 +1,30 @@
+// The transposition table: buckets of two 16-byte slots.
+#ifndef VELMOR_SEARCH_HASH_H
+#define VELMOR_SEARCH_HASH_H
+
+#include "board/move.h"
+
+enum { LOWER = 1, UPPER = 2, EXACT = 3 };
+
+struct HashEntry {
+  u64 key;
+  u64 data;  // bound 0-1, score+65536 3-19, depth 20-31, move 32-59, stale 60
+};
+
+extern HashEntry *hash_table;
+extern unsigned int hash_entries;
+extern unsigned int hash_mask;
+extern HashEntry fallback_bucket[2];
+
+// Copies castle_ep_keys and side_key out of ZobristKeys.
+void BindKeys();
+// Binds the hashing keys, allocates and clears the table; returns megabytes.
+int InitHash(int megabytes);
+void ClearTables();
+void FreeHash();
+void AgeHash();
+// True when the entry decides the node (score set); hash_move is set either way.
+bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_move);
+void HashStore(int ply, int depth, int bound, int score, Move move);
+
+#endif

@@ -1,0 +1,26 @@
+// Move ordering, killers, history and the principal variation.
+#ifndef VELMOR_SEARCH_ORDER_H
+#define VELMOR_SEARCH_ORDER_H
+
+#include "board/gen.h"
+
+struct PlyRecord {
+  s_move *list_end;
+  Move killer1;
+  Move killer2;
+  u64 key;
+};
+
+const int MAX_PLY = 64;
+extern PlyRecord ply_records[MAX_PLY];
+extern unsigned int history[2][4096];
+extern Move pv[MAX_PLY][66];
+extern int pv_length[PLY_SLOTS];
+
+void OrderMoves(s_move *first, s_move *end, int ply, Move hash_move);
+void UpdateHistory(Move move, int ply, int depth);
+void AgeHistory();
+void UpdatePV(int ply, Move move);
+void MoveToFront(s_move *front, s_move *entry);
+
+#endif
