@@ -76,8 +76,10 @@ void FreeTables();
 
 // Index of the highest set bit; 0 for 0 and for 1.
 inline int BitIndex(u64 x) {
-  return x ? 63 - __builtin_clzll(x) : 0;
+  return x ? 63 ^ __builtin_clzll(x) : 0;
 }
+// The same for a set known not to be empty: the square loops' scan.
+inline int HighestSquare(u64 x) { return 63 ^ __builtin_clzll(x); }
 
 // Line lookups on the current occupancy. Each set includes the first man met
 // in every direction, whoever owns it.

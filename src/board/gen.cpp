@@ -1,0 +1,329 @@
+#include "board/gen.h"
+
+#include "board/attack.h"
+
+s_move move_stack[MOVE_STACK_SIZE];
+
+u64 pinned;
+u64 pin_ray[64];
+u64 pin_cache_key;
+
+namespace {
+
+const u64 FILE_A = 0x0101010101010101ULL;
+const u64 FILE_H = 0x8080808080808080ULL;
+
+inline s_move *Emit(s_move *list, int from, int to, int kind) {
+  list->move = MakeMoveWord(from, to, board[to], board[from], kind);
+  return list + 1;
+}
+
+// Every move of one man towards the squares of `moves`, highest first. The
+// man's part of the word is built once: list stores may alias the board.
+inline s_move *EmitAll(s_move *list, int from, u64 moves) {
+  Move base = (Move)(from | board[from] << 20);
+  while (moves) {
+    int t = HighestSquare(moves);
+    moves &= clear_bit[t];
+    list->move = base | t << 6 | board[t] << 16;
+    ++list;
+  }
+  return list;
+}
+
+// A pinned man may only move along its pin ray.
+inline bool PinAllows(u64 working, int from, int to) {
+  return !(working & square_bit[from]) || (pin_ray[from] & square_bit[to]);
+}
+
+// Pawn moves onto the squares of `targets`, each from to - offset, highest
+// target first; offset is the signed step of the move.
+inline s_move *EmitPawnMoves(s_move *list, u64 targets, int offset, int kind, u64 working) {
+  Move base = (Move)((side + 1) << 20 | kind << 24);
+  while (targets) {
+    int to = HighestSquare(targets);
+    targets &= clear_bit[to];
+    int from = to - offset;
+    if (working && !PinAllows(working, from, to)) continue;
+    list->move = base | from | to << 6 | board[to] << 16;
+    ++list;
+  }
+  return list;
+}
+
+// Promotions onto `targets`: one word for each piece type of `promos`.
+template <int N>
+inline s_move *EmitPromotions(s_move *list, u64 targets, int offset, u64 working,
+                              const int (&promos)[N]) {
+  while (targets) {
+    int to = HighestSquare(targets);
+    targets &= clear_bit[to];
+    int from = to - offset;
+    if (!PinAllows(working, from, to)) continue;
+    for (int promo : promos) {
+      list->move = MakeMoveWord(from, to, board[to], board[from], PROMOTION, promo);
+      ++list;
+    }
+  }
+  return list;
+}
+
+inline u64 Shift(u64 b, int offset) { return offset > 0 ? b << offset : b >> -offset; }
+
+// The three promotion groups (capture towards the a-file, advance, capture
+// towards the h-file) for the pawns on their seventh rank, restricted to
+// `allowed` squares.
+template <int N>
+s_move *PromotionGroups(s_move *list, u64 allowed, u64 working, const int (&promos)[N]) {
+  int s = side;
+  u64 pawns = bbd[s + 1] & rank_mask[s == WHITE ? 6 : 1];
+  if (!pawns) return list;
+  u64 enemy = bbd[s ^ 8] & allowed;
+  u64 empty = ~(bbd[WHITE] | bbd[BLACK]) & allowed;
+  int toward_a = s == WHITE ? 7 : -9, ahead = s == WHITE ? 8 : -8, toward_h = s == WHITE ? 9 : -7;
+  list = EmitPromotions(list, Shift(pawns & ~FILE_A, toward_a) & enemy, toward_a, working, promos);
+  list = EmitPromotions(list, Shift(pawns, ahead) & empty, ahead, working, promos);
+  list = EmitPromotions(list, Shift(pawns & ~FILE_H, toward_h) & enemy, toward_h, working, promos);
+  return list;
+}
+
+// Non-promoting pawn captures onto `targets`, towards the a-file first.
+s_move *PawnCaptures(s_move *list, u64 targets, u64 working) {
+  int s = side;
+  u64 pawns = bbd[s + 1] & ~rank_mask[s == WHITE ? 6 : 1];
+  int toward_a = s == WHITE ? 7 : -9, toward_h = s == WHITE ? 9 : -7;
+  list = EmitPawnMoves(list, Shift(pawns & ~FILE_A, toward_a) & targets, toward_a, NORMAL, working);
+  return EmitPawnMoves(list, Shift(pawns & ~FILE_H, toward_h) & targets, toward_h, NORMAL, working);
+}
+
+// Non-promoting advances: single steps onto `allowed` squares, then double
+// steps whose first square is empty and whose second is in `allowed`.
+s_move *PawnAdvances(s_move *list, u64 allowed, u64 working) {
+  int s = side;
+  u64 empty = ~(bbd[WHITE] | bbd[BLACK]);
+  u64 pawns = bbd[s + 1] & ~rank_mask[s == WHITE ? 6 : 1];
+  int ahead = s == WHITE ? 8 : -8;
+  u64 once = Shift(pawns, ahead) & empty;
+  list = EmitPawnMoves(list, once & allowed, ahead, NORMAL, working);
+  u64 twice = Shift(once & rank_mask[s == WHITE ? 2 : 5], ahead) & empty & allowed;
+  return EmitPawnMoves(list, twice, 2 * ahead, DOUBLE_PUSH, working);
+}
+
+const int QUEEN_ONLY[1] = {7};
+const int UNDER_PROMOTIONS[3] = {3, 5, 6};
+const int ALL_PROMOTIONS[4] = {7, 3, 5, 6};
+
+}  // namespace
+
+u64 FindPins() {
+  if (hashkey == pin_cache_key) return pinned;
+  pin_cache_key = hashkey;
+  int s = side;
+  int k = s == WHITE ? wking : bking;
+  u64 enemy = bbd[s ^ 8];
+  // No enemy slider on a line through the king: nothing can be pinned.
+  u64 aligned = ((rank_att[k][0] | file_att[k][0]) & bbd[12]) |
+                ((a8h1_att[k][0] | a1h8_att[k][0]) & bbd[4]);
+  if (!(aligned & enemy)) {
+    pinned = 0;
+    return 0;
+  }
+  u64 candidates = bbd[s] & (RookAttacks(k) | BishopAttacks(k));
+  u64 result = 0;
+  while (candidates) {
+    int c = HighestSquare(candidates);
+    candidates &= clear_bit[c];
+    u64 pinner;
+    switch (line_dir[k][c]) {
+      case 1: case -1: pinner = RankAttacks(c) & bbd[12]; break;
+      case 8: case -8: pinner = FileAttacks(c) & bbd[12]; break;
+      case 7: case -7: pinner = A8H1Attacks(c) & bbd[4]; break;
+      default: pinner = A1H8Attacks(c) & bbd[4]; break;
+    }
+    pinner &= enemy;
+    if (pinner) {
+      int p = HighestSquare(pinner);
+      result |= square_bit[c];
+      pin_ray[c] = square_bit[p] | between[k][p];
+    }
+  }
+  pinned = result;
+  return result;
+}
+
+s_move *GenWhitePawnCaptures(s_move *list, u64 target, u64 pinned) {
+  u64 pawns = bbd[WP] & ~rank_mask[6];
+  u64 targets = bbd[BLACK] & target;
+  list = EmitPawnMoves(list, ((pawns & ~FILE_A) << 7) & targets, 7, NORMAL, pinned);
+  return EmitPawnMoves(list, ((pawns & ~FILE_H) << 9) & targets, 9, NORMAL, pinned);
+}
+
+s_move *GenEnPassant(s_move *list, int e, u64 pinned) {
+  int s = side;
+  int k = s == WHITE ? wking : bking;
+  u64 capturers = s == WHITE ? bpawn_att[e] & bbd[WP] : wpawn_att[e] & bbd[BP];
+  int d = s == WHITE ? e - 8 : e + 8;
+  int captured = s == WHITE ? BP : WP;
+  u64 danger = 0;
+  if ((d >> 3) == (k >> 3)) danger = bbd[12] & bbd[s ^ 8] & rank_mask[k >> 3];
+  u64 occ = bbd[WHITE] | bbd[BLACK];
+  while (capturers) {
+    int c = HighestSquare(capturers);
+    capturers &= clear_bit[c];
+    u64 allowed = square_bit[e];
+    if (pinned & square_bit[c]) allowed &= pin_ray[c];
+    if (!allowed) continue;
+    if (danger) {
+      // Both pawns leave the king's rank: the capture must not open it.
+      if (!(between[c][k] & occ) && (RankAttacks(d) & danger)) continue;
+      if (!(between[d][k] & occ) && (RankAttacks(c) & danger)) continue;
+    }
+    list->move = MakeMoveWord(c, e, captured, s + 1, EN_PASSANT);
+    ++list;
+  }
+  return list;
+}
+
+s_move *GenCaptures(s_move *list, int ply) {
+  u64 working = FindPins();
+  int s = side;
+  list = AddPieceMov(list, bbd[s ^ 8], working, bbd[s] & ~bbd[s + 1]);
+  if (s == WHITE)
+    list = GenWhitePawnCaptures(list, ~0ULL, working);
+  else
+    list = PawnCaptures(list, bbd[WHITE], working);
+  if (ep[ply]) list = GenEnPassant(list, ep[ply], working);
+  return PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
+}
+
+s_move *GenQuiets(s_move *list, int ply) {
+  u64 working = FindPins();
+  int R = castle[ply];
+  u64 occ = bbd[WHITE] | bbd[BLACK];
+  if (side == WHITE) {
+    if ((R & CASTLE_WK) && !(occ & (square_bit[F1] | square_bit[G1])) && !Attacked(F1, BLACK) &&
+        !Attacked(G1, BLACK)) {
+      list->move = WHITE_SHORT;
+      ++list;
+    }
+    if ((R & CASTLE_WQ) && !(occ & (square_bit[B1] | square_bit[C1] | square_bit[D1])) &&
+        !Attacked(C1, BLACK) && !Attacked(D1, BLACK)) {
+      list->move = WHITE_LONG;
+      ++list;
+    }
+  } else {
+    if ((R & CASTLE_BK) && !(occ & (square_bit[F8] | square_bit[G8])) && !Attacked(F8, WHITE) &&
+        !Attacked(G8, WHITE)) {
+      list->move = BLACK_SHORT;
+      ++list;
+    }
+    if ((R & CASTLE_BQ) && !(occ & (square_bit[B8] | square_bit[C8] | square_bit[D8])) &&
+        !Attacked(C8, WHITE) && !Attacked(D8, WHITE)) {
+      list->move = BLACK_LONG;
+      ++list;
+    }
+  }
+  int s = side;
+  list = AddPieceMov(list, ~occ, working, bbd[s] & ~bbd[s + 1]);
+  list = PawnAdvances(list, ~0ULL, working);
+  return PromotionGroups(list, ~0ULL, working, UNDER_PROMOTIONS);
+}
+
+s_move *GenEvasions(s_move *list, int ply) {
+  int s = side, e = s ^ 8;
+  int k = s == WHITE ? wking : bking;
+  u64 own = bbd[s], enemy = bbd[e];
+  u64 pawn_checkers = (s == WHITE ? wpawn_att[k] : bpawn_att[k]) & bbd[e + 1];
+  u64 checkers = pawn_checkers | (knight_att[k] & bbd[e + 3]) |
+                 (BishopAttacks(k) & bbd[4] & enemy) | (RookAttacks(k) & bbd[12] & enemy);
+  int c1 = HighestSquare(checkers);
+  u64 rest = checkers & clear_bit[c1];
+  int d1 = (pawn_checkers & square_bit[c1]) ? 0 : line_dir[c1][k];
+  int d2 = 0;
+  if (rest) {
+    int c2 = HighestSquare(rest);
+    d2 = (pawn_checkers & square_bit[c2]) ? 0 : line_dir[c2][k];
+  }
+
+  u64 king_targets = king_att[k] & ~own;
+  while (king_targets) {
+    int t = HighestSquare(king_targets);
+    king_targets &= clear_bit[t];
+    int step = line_dir[k][t];
+    if (step != d1 && step != d2 && !Attacked(t, e)) list = Emit(list, k, t, NORMAL);
+  }
+  if (rest) return list;
+
+  u64 target = square_bit[c1] | (line_dir[k][c1] ? between[k][c1] : 0);
+  u64 working = FindPins();
+  list = AddPieceMov(list, target, working, own & ~bbd[s + 1] & ~bbd[s + 2]);
+  list = PawnAdvances(list, target, working);
+  list = PawnCaptures(list, enemy & target, working);
+  int e_sq = ep[ply];
+  if (e_sq) {
+    bool pusher_checks = s == WHITE ? (bpawn_att[e_sq - 8] & bbd[WK]) != 0
+                                    : (wpawn_att[e_sq + 8] & bbd[BK]) != 0;
+    if ((target & square_bit[e_sq]) || pusher_checks) list = GenEnPassant(list, e_sq, working);
+  }
+  return PromotionGroups(list, target, working, ALL_PROMOTIONS);
+}
+
+s_move *GenLegal(s_move *list, int ply) {
+  if (InCheck()) return GenEvasions(list, ply);
+  return GenQuiets(GenCaptures(list, ply), ply);
+}
+
+// Knights, bishops, rooks, queens and the king of `men` towards `target`,
+// pinned men first and only along their rays. A king destination is tested
+// for attacks with the king still on its square, so the king is never given
+// here while in check. Removes each pinned man it handles from `pinned`.
+s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long &pinned, unsigned long long men) {
+  assert((men & (bbd[WP] | bbd[BP]))==0);
+  while (men & pinned) {
+    int c = HighestSquare(men & pinned);
+    men &= clear_bit[c];
+    pinned &= clear_bit[c];
+    u64 moves;
+    switch (board[c] & 7) {
+      case 3:
+        moves = 0;
+        break;
+      case 5:
+        moves = BishopAttacks(c);
+        break;
+      case 6:
+        moves = RookAttacks(c);
+        break;
+      case 7:
+        moves = BishopAttacks(c) | RookAttacks(c);
+        break;
+      default:
+        assert(0);
+        moves = 0;
+    }
+    list = EmitAll(list, c, moves & target & pin_ray[c]);
+  }
+  int enemy = side ^ 8;
+  while (men) {
+    int c = HighestSquare(men);
+    men &= clear_bit[c];
+    u64 moves;
+    switch (board[c] & 7) {
+      case 2: {
+        u64 steps = king_att[c] & target;
+        while (steps) {
+          int t = HighestSquare(steps);
+          steps &= clear_bit[t];
+          if (!Attacked(t, enemy)) list = Emit(list, c, t, NORMAL);
+        }
+        continue;
+      }
+      case 3: moves = knight_att[c]; break;
+      case 5: moves = BishopAttacks(c); break;
+      case 6: moves = RookAttacks(c); break;
+      default: moves = BishopAttacks(c) | RookAttacks(c); break;
+    }
+    list = EmitAll(list, c, moves & target);
+  }
+  return list;
+}
