@@ -2,14 +2,32 @@
 #ifndef VELMOR_EVAL_EVAL_H
 #define VELMOR_EVAL_EVAL_H
 
+#include "board/attack.h"
 #include "board/move.h"
 
 extern u64 center;
 const u64 ring1 = 0x00003C24243C0000ULL;
 const u64 ring2 = 0x007E424242427E00ULL;
 
+// White's view turned to the side to move's: material, pawn advance,
+// doubled pawns, centre pawns, central minor pieces, and a central king
+// when few pieces are left.
 int Evaluate();
 int Centrality(int square);
-int CaptureGain(Move move);
+
+// What a capture or promotion of the side to move wins, counting the
+// mover (or the new queen) as lost when the target square is attacked.
+// Inline: move ordering and the quiescence filter score every capture.
+inline int CaptureGain(Move move) {
+  int to = MoveTo(move);
+  int gain = piece_value[MoveCaptured(move)];
+  int risk = piece_value[MoveMover(move)];
+  if (MovePromo(move)) {
+    gain += 800;
+    risk = 900;
+  }
+  if (Attacked(to, side ^ 8)) gain -= risk;
+  return gain;
+}
 
 #endif

@@ -6,6 +6,7 @@ extern int move_time;
 extern int max_depth;
 extern int level_moves;
 extern int level_minutes;
+extern int level_seconds;  // seconds of base time beyond level_minutes (level 40 0:30 0)
 extern int level_increment;
 extern int moves_left;
 extern int engine_clock;
@@ -18,6 +19,8 @@ extern unsigned int nodes;
 extern int last_score;
 
 int GetTime();
+// Milliseconds since an earlier GetTime reading.
+int ElapsedSince(int start);
 void CheckTime();
 
 #endif

@@ -1,0 +1,81 @@
+#include "search/search.h"
+
+#include "board/attack.h"
+#include "board/gen.h"
+#include "driver/game.h"
+#include "eval/quiesce.h"
+#include "search/clock.h"
+#include "search/hash.h"
+#include "search/order.h"
+#include "search/repetition.h"
+
+namespace {
+
+const int MATE = 31000;
+const int FIFTY_LIMIT = 100;
+
+// Room for the evasions of the fifty-move test. The same bound as every
+// move list: the longest list set-up admits, not merely the longest
+// legal position's.
+s_move fifty_scratch[MAX_MOVES];
+
+}  // namespace
+
+int Search(int alpha, int beta, int depth, int ply) {
+  ++nodes;
+  pv_length[ply] = ply;
+  if (ply >= MAX_PLY) return beta;
+  if ((nodes & 1023) == 0) {
+    CheckTime();
+    if (time_up) return 0;
+  }
+  ply_records[ply].key = hashkey;
+
+  int f = fifty[ply];
+  if (f >= 4 && Repetition(ply, ply > 1)) return 0;
+  if (f >= FIFTY_LIMIT) {
+    // Only a mate outranks the fifty-move draw.
+    if (!InCheck() || GenEvasions(fifty_scratch, ply) != fifty_scratch) return 0;
+  } else if (!HasMatingMaterial(WHITE) && !HasMatingMaterial(BLACK)) {
+    return 0;
+  }
+
+  int hash_score;
+  Move hash_move;
+  if (HashProbe(ply, depth, alpha, beta, hash_score, hash_move)) return hash_score;
+
+  s_move *first = ply_records[ply - 1].list_end;
+  s_move *end;
+  if (InCheck()) {
+    end = GenEvasions(first, ply);
+    if (end == first) return -MATE + ply;
+  } else {
+    end = GenQuiets(GenCaptures(first, ply), ply);
+    if (end == first) return 0;
+  }
+  OrderMoves(first, end, ply, hash_move);
+  ply_records[ply].list_end = end;
+
+  Move best = 0;
+  for (s_move *m = first; m < end; ++m) {
+    Move move = m->move;
+    MakeMove(move, ply);
+    int v = depth > 0 ? -Search(-beta, -alpha, depth - 1, ply + 1)
+                      : -Quiesce(-beta, -alpha, ply + 1);
+    UnmakeMove(move, ply);
+    if (time_up) return 0;
+    if (v > alpha) {
+      if (v >= beta) {
+        HashStore(ply, depth, LOWER, v, move);
+        UpdateHistory(move, ply, depth);
+        return v;
+      }
+      UpdatePV(ply, move);
+      best = move;
+      alpha = v;
+    }
+  }
+  HashStore(ply, depth, best ? EXACT : UPPER, alpha, best);
+  if (best) UpdateHistory(best, ply, depth);
+  return alpha;
+}
