@@ -196,8 +196,9 @@ s_move *GenCaptures(s_move *list, int ply) {
   return PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
 }
 
-s_move *GenQuiets(s_move *list, int ply) {
-  u64 working = FindPins();
+namespace {
+
+s_move *GenCastling(s_move *list, int ply) {
   int R = castle[ply];
   u64 occ = bbd[WHITE] | bbd[BLACK];
   if (side == WHITE) {
@@ -223,8 +224,71 @@ s_move *GenQuiets(s_move *list, int ply) {
       ++list;
     }
   }
+  return list;
+}
+
+// The moves of the pieces and the king as AddPieceMov makes them, for the
+// captures and the quiet moves at once: each man's attack set is looked up
+// once, the captures go to `list` and the quiet moves to `quiets`, each
+// stream in the order AddPieceMov would give it.
+s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
+  int s = side, enemy_side = s ^ 8;
+  u64 enemy = bbd[enemy_side];
+  u64 empty = ~(bbd[WHITE] | bbd[BLACK]);
+  while (men & working) {
+    int c = HighestSquare(men & working);
+    men &= clear_bit[c];
+    u64 moves;
+    switch (board[c] & 7) {
+      case 5: moves = BishopAttacks(c); break;
+      case 6: moves = RookAttacks(c); break;
+      case 7: moves = BishopAttacks(c) | RookAttacks(c); break;
+      default: moves = 0; break;  // a pinned knight never moves
+    }
+    moves &= pin_ray[c];
+    list = EmitAll(list, c, moves & enemy);
+    quiets = EmitAll(quiets, c, moves & empty);
+  }
+  while (men) {
+    int c = HighestSquare(men);
+    men &= clear_bit[c];
+    u64 moves;
+    switch (board[c] & 7) {
+      case 2: {
+        u64 steps = king_att[c] & enemy;
+        while (steps) {
+          int t = HighestSquare(steps);
+          steps &= clear_bit[t];
+          if (!Attacked(t, enemy_side)) list = Emit(list, c, t, NORMAL);
+        }
+        steps = king_att[c] & empty;
+        while (steps) {
+          int t = HighestSquare(steps);
+          steps &= clear_bit[t];
+          if (!Attacked(t, enemy_side)) quiets = Emit(quiets, c, t, NORMAL);
+        }
+        continue;
+      }
+      case 3: moves = knight_att[c]; break;
+      case 5: moves = BishopAttacks(c); break;
+      case 6: moves = RookAttacks(c); break;
+      default: moves = BishopAttacks(c) | RookAttacks(c); break;
+    }
+    list = EmitAll(list, c, moves & enemy);
+    quiets = EmitAll(quiets, c, moves & empty);
+  }
+  return list;
+}
+
+s_move quiet_scratch[MAX_MOVES];
+
+}  // namespace
+
+s_move *GenQuiets(s_move *list, int ply) {
+  u64 working = FindPins();
+  list = GenCastling(list, ply);
   int s = side;
-  list = AddPieceMov(list, ~occ, working, bbd[s] & ~bbd[s + 1]);
+  list = AddPieceMov(list, ~(bbd[WHITE] | bbd[BLACK]), working, bbd[s] & ~bbd[s + 1]);
   list = PawnAdvances(list, ~0ULL, working);
   return PromotionGroups(list, ~0ULL, working, UNDER_PROMOTIONS);
 }
@@ -268,9 +332,23 @@ s_move *GenEvasions(s_move *list, int ply) {
   return PromotionGroups(list, target, working, ALL_PROMOTIONS);
 }
 
+// Exactly GenCaptures followed by GenQuiets, in one pass over the men.
 s_move *GenLegal(s_move *list, int ply) {
   if (InCheck()) return GenEvasions(list, ply);
-  return GenQuiets(GenCaptures(list, ply), ply);
+  u64 working = FindPins();
+  int s = side;
+  s_move *quiets = quiet_scratch;
+  list = PieceMovesSplit(list, quiets, working, bbd[s] & ~bbd[s + 1]);
+  if (s == WHITE)
+    list = GenWhitePawnCaptures(list, ~0ULL, working);
+  else
+    list = PawnCaptures(list, bbd[WHITE], working);
+  if (ep[ply]) list = GenEnPassant(list, ep[ply], working);
+  list = PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
+  list = GenCastling(list, ply);
+  for (s_move *q = quiet_scratch; q < quiets; ++q, ++list) list->move = q->move;
+  list = PawnAdvances(list, ~0ULL, working);
+  return PromotionGroups(list, ~0ULL, working, UNDER_PROMOTIONS);
 }
 
 // Knights, bishops, rooks, queens and the king of `men` towards `target`,
