@@ -10,6 +10,11 @@ extern const char START_FEN[];
 // position.
 void StartUp(int argc, char **argv);
 [[noreturn]] void Shutdown(int code);
+// The hash size asked for by the command line, in megabytes (4 to 2048),
+// and whether the book switch is on: the first argument is the size, the
+// last decides the book.
+int HashRequest(int argc, char **argv);
+bool BookRequested(int argc, char **argv);
 int ParseInt(const char *text);
 
 #endif

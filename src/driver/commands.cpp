@@ -1,0 +1,203 @@
+#include "driver/commands.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include "board/board.h"
+#include "driver/fen.h"
+#include "driver/game.h"
+#include "driver/movetext.h"
+#include "driver/output.h"
+#include "driver/startup.h"
+#include "search/clock.h"
+#include "search/think.h"
+
+bool force_mode = false;
+bool xboard_mode = false;
+bool analyze_mode = false;
+int engine_side = WHITE;
+
+namespace {
+
+const char MATE_TEXT[] = "--> Shortest mate found!... ";
+const int RESIGN_SCORE = -600;
+const int RESIGN_MATERIAL_GAP = 500;
+const int WORD_ROOM = 12;  // a command word has at most 11 characters
+
+enum Next { READ_NEXT, ENGINE_TURN, QUIT };
+
+Next Quit(const char *) { return QUIT; }
+Next Board(const char *) { ShowBoard(); return READ_NEXT; }
+Next New(const char *) { SetFen(START_FEN); force_mode = false; return READ_NEXT; }
+Next Go(const char *) { force_mode = false; return ENGINE_TURN; }
+Next Post(const char *) { post = true; return READ_NEXT; }
+Next NoPost(const char *) { post = false; return READ_NEXT; }
+Next Ignore(const char *) { return READ_NEXT; }
+Next Xboard(const char *) { xboard_mode = true; force_mode = true; return READ_NEXT; }
+Next Force(const char *) { force_mode = true; return READ_NEXT; }
+Next Result(const char *) { game_state = STOPPED; return READ_NEXT; }
+Next Depth(const char *arg) { max_depth = ParseInt(arg); return READ_NEXT; }
+Next Clock(const char *arg) { engine_clock = ParseInt(arg); return READ_NEXT; }
+Next MoveTime(const char *arg) { move_time = ParseInt(arg); return READ_NEXT; }
+Next Ping(const char *arg) { PrintLine("pong %s", arg); return READ_NEXT; }
+
+Next Protover(const char *arg) {
+  if (ParseInt(arg) >= 2) SendFeatures();
+  return READ_NEXT;
+}
+
+// level MOVES BASE INCREMENT, the base in minutes or minutes:seconds. Each
+// value is read in turn; from the first that is not a number on, the old
+// values stay.
+Next Level(const char *arg) {
+  int used = 0;
+  if (std::sscanf(arg, "%d%n", &level_moves, &used) == 1) {
+    arg += used;
+    if (std::sscanf(arg, "%d%n", &level_minutes, &used) == 1) {
+      arg += used;
+      level_seconds = 0;
+      if (arg[0] == ':' && std::isdigit((unsigned char)arg[1]) &&
+          std::sscanf(arg + 1, "%d%n", &level_seconds, &used) == 1)
+        arg += 1 + used;
+      std::sscanf(arg, "%d", &level_increment);
+    }
+  }
+  moves_left = level_moves;
+  bool valid = level_moves >= 0 && level_increment >= 0 && level_minutes * 60LL + level_seconds > 0;
+  move_time = valid ? 0 : 2;
+  return READ_NEXT;
+}
+
+Next Unmove(const char *) {
+  if (TakeBack())
+    game_state = IN_PROGRESS;
+  else
+    PrintLine("Not enough history");
+  return READ_NEXT;
+}
+
+Next SetBoard(const char *arg) {
+  game_state = STOPPED;
+  if (!SetFen(arg)) PrintLine("Error (%s): setboard", fen_error);
+  return READ_NEXT;
+}
+
+Next Analyze(const char *) {
+  analyze_mode = true;
+  force_mode = true;
+  book_on = false;
+  return ENGINE_TURN;
+}
+
+Next Exit(const char *) {
+  analyze_mode = false;
+  force_mode = false;
+  return ENGINE_TURN;
+}
+
+Next Help(const char *);
+
+struct Command {
+  const char *word;
+  Next (*run)(const char *arg);
+};
+
+// Place 0 is never looked up; "variant nocastle" holds a blank, so no
+// command word can equal it. Help lists the table as it stands.
+const Command COMMANDS[] = {
+    {"dummy", Ignore},     {"quit", Quit},         {"board", Board},
+    {"new", New},          {"go", Go},             {"post", Post},
+    {"nopost", NoPost},    {"easy", Ignore},       {"hard", Ignore},
+    {"xboard", Xboard},    {"protover", Protover}, {"sd", Depth},
+    {"level", Level},      {"time", Clock},        {"otim", Ignore},
+    {"random", Ignore},    {"unmove", Unmove},     {"force", Force},
+    {"accepted", Ignore},  {"result", Result},     {"white", Ignore},
+    {"black", Ignore},     {"computer", Ignore},   {"setboard", SetBoard},
+    {"analyze", Analyze},  {"exit", Exit},         {"ping", Ping},
+    {"st", MoveTime},      {"help", Help},         {"variant nocastle", Ignore},
+    {".", Ignore},         {"?", Ignore},
+};
+const int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
+
+Next Help(const char *) {
+  for (const Command &command : COMMANDS) std::printf("%s\n", command.word);
+  return READ_NEXT;
+}
+
+// The command whose word starts the line, or null when the line is no
+// command (then it is read as a move).
+const Command *FindCommand(const char *line, const char *&arg) {
+  char word[WORD_ROOM];
+  int length = 0;
+  while (line[length] != '\0' && !std::isspace((unsigned char)line[length])) {
+    if (length == WORD_ROOM - 1) return nullptr;
+    word[length] = (char)std::tolower((unsigned char)line[length]);
+    ++length;
+  }
+  if (length == 0) return nullptr;
+  word[length] = '\0';
+  for (int i = 1; i < COMMAND_COUNT; ++i) {
+    if (std::strcmp(word, COMMANDS[i].word) == 0) {
+      arg = line + length;
+      while (std::isspace((unsigned char)*arg)) ++arg;
+      return &COMMANDS[i];
+    }
+  }
+  return nullptr;
+}
+
+bool GameOver() { return game_state != IN_PROGRESS; }
+
+// The end of the game as analysis reports it, or the result line.
+void ReportGameEnd() {
+  if (analyze_mode)
+    PrintLine("0, 0, 0, 0 %s", MATE_TEXT);
+  else
+    PrintResult();
+}
+
+void EngineTurn() {
+  if (GameOver()) return;
+  Move m = Think();
+  if (!analyze_mode) PrintLine("move %s", MoveToText(m));
+  game_state = MakeGameMove(m);
+  if (GameOver()) {
+    ReportGameEnd();
+  } else if (!analyze_mode) {
+    int opponent = engine_side ^ BLACK;
+    if (last_score < RESIGN_SCORE && pcount[opponent] - pcount[engine_side] > RESIGN_MATERIAL_GAP) {
+      game_state = engine_side == WHITE ? WHITE_RESIGNS : BLACK_RESIGNS;
+      PrintResult();
+    }
+  }
+  if (level_moves > 0 && --moves_left <= 0) moves_left = level_moves;
+}
+
+// A line that is no command: a move of the opponent, or nothing.
+Next OpponentMove(const char *line) {
+  if (GameOver()) return READ_NEXT;
+  Move m = TextToMove(line);
+  if (m == 0) return READ_NEXT;
+  game_state = MakeGameMove(m);
+  if (GameOver()) ReportGameEnd();
+  return force_mode ? READ_NEXT : ENGINE_TURN;
+}
+
+}  // namespace
+
+void CommandLoop() {
+  // fgets keeps the line feed, so a line longer than the buffer arrives
+  // in pieces, each taken as a line of its own.
+  char line[512];
+  for (;;) {
+    if (!xboard_mode && GameOver()) std::fputs("cmd: ", stdout);
+    if (std::fgets(line, sizeof line, stdin) == nullptr) Shutdown(1);
+    const char *text = line;
+    while (std::isspace((unsigned char)*text)) ++text;
+    const char *arg = nullptr;
+    const Command *command = FindCommand(text, arg);
+    Next next = command ? command->run(arg) : OpponentMove(text);
+    if (next == QUIT) return;
+    if (next == ENGINE_TURN) EngineTurn();
+  }
+}

@@ -1,0 +1,237 @@
+#include "driver/fen.h"
+
+#include <cctype>
+#include <cstring>
+#include "board/attack.h"
+#include "board/board.h"
+#include "board/keys.h"
+#include "board/move.h"
+#include "board/tables.h"
+#include "driver/game.h"
+#include "driver/startup.h"
+#include "search/clock.h"
+#include "search/hash.h"
+
+char fen_error[40];
+
+namespace {
+
+const int E1 = 4, E8 = 60;
+const int FIFTY_LIMIT = 100;
+
+int PieceCode(char letter) {
+  switch (letter) {
+    case 'P': return WP;
+    case 'K': return WK;
+    case 'N': return WN;
+    case 'B': return WB;
+    case 'R': return WR;
+    case 'Q': return WQ;
+    case 'p': return BP;
+    case 'k': return BK;
+    case 'n': return BN;
+    case 'b': return BB;
+    case 'r': return BR;
+    case 'q': return BQ;
+  }
+  return 0;
+}
+
+const char *SkipSpace(const char *p) {
+  while (std::isspace((unsigned char)*p)) ++p;
+  return p;
+}
+
+// Reads the piece placement into board; the message on failure, else null.
+const char *ReadPlacement(const char *&p) {
+  int rank = 7, file = 0;
+  for (;; ++p) {
+    char c = *p;
+    if (c == '\0' || c == '\n') return "incomplete fen";
+    if (c == ' ') return nullptr;
+    if (c == '/') {
+      --rank;
+      file = 0;
+    } else if (c >= '0' && c <= '8') {
+      file += c - '0';
+    } else if (rank < 0 || file > 7) {
+      return "bad rank/file in fen";
+    } else if (int code = PieceCode(c)) {
+      board[rank * 8 + file++] = code;
+    } else {
+      return "invalid piece in fen";
+    }
+  }
+}
+
+int RightsFor(char letter) {
+  switch (letter) {
+    case 'K': return board[E1] == WK && board[H1] == WR ? CASTLE_WK : 0;
+    case 'Q': return board[E1] == WK && board[A1] == WR ? CASTLE_WQ : 0;
+    case 'k': return board[E8] == BK && board[H8] == BR ? CASTLE_BK : 0;
+    case 'q': return board[E8] == BK && board[A8] == BR ? CASTLE_BQ : 0;
+  }
+  return 0;
+}
+
+// Whether a pawn of the side to move could take en passant onto the empty
+// square e, behind the pawn that has just stepped past it.
+bool EnPassantPossible(int e) {
+  if (board[e] != 0) return false;
+  int rank = e >> 3, file = e & 7;
+  int stepped = side == WHITE ? e - 8 : e + 8;
+  int enemy = side == WHITE ? BP : WP, own = side == WHITE ? WP : BP;
+  if (rank != (side == WHITE ? 5 : 2) || board[stepped] != enemy) return false;
+  return (file > 0 && board[stepped - 1] == own) || (file < 7 && board[stepped + 1] == own);
+}
+
+// The castling, en passant and fifty-move fields, read leniently: where a
+// field is missing or malformed, the rest is left at its default.
+void ReadStateFields(const char *p) {
+  p = SkipSpace(p);
+  if (*p == '-') {
+    ++p;
+  } else {
+    for (;; ++p) {
+      if (*p == ' ') break;
+      if (*p != 'K' && *p != 'Q' && *p != 'k' && *p != 'q') {
+        // The field ends the text: every right the placement allows.
+        castle[0] = RightsFor('K') | RightsFor('Q') | RightsFor('k') | RightsFor('q');
+        return;
+      }
+      castle[0] |= RightsFor(*p);
+    }
+  }
+
+  p = SkipSpace(p);
+  if (*p == '-') {
+    ++p;
+  } else {
+    if (p[0] < 'a' || p[0] > 'h' || p[1] < '1' || p[1] > '8') return;
+    int e = (p[1] - '1') * 8 + (p[0] - 'a');
+    if (EnPassantPossible(e)) ep[0] = e;
+    p += 2;
+  }
+
+  p = SkipSpace(p);
+  if (!std::isdigit((unsigned char)*p)) return;
+  int count = 0;
+  for (; std::isdigit((unsigned char)*p); ++p)
+    if (count < FIFTY_LIMIT) count = count * 10 + (*p - '0');
+  if (count < FIFTY_LIMIT) fifty[0] = count;
+}
+
+// Every derived form of the board state, from board alone.
+void RebuildBoardState() {
+  std::memset(bbd, 0, sizeof bbd);
+  std::memset(pcount, 0, sizeof pcount);
+  rot90 = rot_a1h8 = rot_a8h1 = 0;
+  hashkey = 0;
+  for (int sq = 0; sq < 64; ++sq) {
+    int code = board[sq];
+    if (code == 0) continue;
+    board[sq] = 0;
+    AddPiece(code, sq);
+    if (code == WK) wking = sq;
+    if (code == BK) bking = sq;
+  }
+  hashkey ^= castle_ep_keys[castle[0]] ^ castle_ep_keys[ep[0]];
+  // AddPiece counted the kings among the pieces.
+  pcount[4] -= 1;
+  pcount[12] -= 1;
+  if (side == BLACK) hashkey ^= side_key;
+}
+
+// Whether taking en passant would be impossible for a reason the position
+// itself shows: the stepped pawn stands between the king of the side to
+// move and an enemy slider on that line, so that king was in check before.
+bool EnPassantShieldsKing() {
+  int king = side == WHITE ? wking : bking;
+  int stepped = side == WHITE ? ep[0] - 8 : ep[0] + 8;
+  int dir = line_dir[king][stepped];
+  if (dir == 0 || (between[king][stepped] & (bbd[WHITE] | bbd[BLACK]))) return false;
+  int enemy = side ^ BLACK;
+  u64 reach, sliders;
+  switch (dir < 0 ? -dir : dir) {
+    case 1: reach = RankAttacks(stepped); sliders = bbd[12]; break;
+    case 8: reach = FileAttacks(stepped); sliders = bbd[12]; break;
+    case 7: reach = A8H1Attacks(stepped); sliders = bbd[4]; break;
+    default: reach = A1H8Attacks(stepped); sliders = bbd[4]; break;
+  }
+  return (reach & sliders & bbd[enemy]) != 0;
+}
+
+// The set-up proper; the message on failure, else null.
+const char *SetUp(const char *fen) {
+  std::memset(board, 0, sizeof board);
+  const char *p = fen;
+  if (const char *error = ReadPlacement(p)) return error;
+
+  p = SkipSpace(p);
+  if (*p == 'w' || *p == 'W')
+    side = WHITE;
+  else if (*p == 'b' || *p == 'B')
+    side = BLACK;
+  else
+    return "bad color in fen";
+  castle[0] = ep[0] = fifty[0] = 0;
+  ReadStateFields(p + 1);
+
+  if (!ValidateFen()) return fen_error;
+  RebuildBoardState();
+  if (side == WHITE ? Attacked(bking, WHITE) : Attacked(wking, BLACK)) return "side not moving is in check";
+  if (ep[0] && EnPassantShieldsKing()) return "ep square gives illegal position";
+
+  game_index = 0;
+  game_history[0] = GameRecord{hashkey, ep[0], fifty[0], castle[0], 0};
+  GenerateRootMoves();
+  if (root_count == 0) return "game over - no moves";
+  return nullptr;
+}
+
+}  // namespace
+
+bool SetFen(const char *fen) {
+  const char *error = SetUp(fen);
+  if (error == nullptr) {
+    last_score = 0;
+    game_state = IN_PROGRESS;
+    ClearTables();
+    return true;
+  }
+  // Copied before the start position is set up: the message may be
+  // fen_error's own text.
+  char message[sizeof fen_error];
+  std::strcpy(message, error);
+  SetFen(START_FEN);
+  std::strcpy(fen_error, message);
+  return false;
+}
+
+bool ValidateFen() {
+  int count[16] = {0};
+  for (int sq = 0; sq < 64; ++sq) {
+    int code = board[sq];
+    if ((code & 7) == WP && (sq < 8 || sq >= 56)) {
+      std::strcpy(fen_error, "no pawns on first or last rank");
+      return false;
+    }
+    ++count[code];
+  }
+  if (count[WK] != 1 || count[BK] != 1) {
+    std::strcpy(fen_error, "each side must have exactly one king");
+    return false;
+  }
+  for (int s = WHITE; s <= BLACK; s += BLACK) {
+    int extra = count[s + WP];
+    if (count[s + WN] > 2) extra += count[s + WN] - 2;
+    if (count[s + WB] > 2) extra += count[s + WB] - 2;
+    if (count[s + WR] > 2) extra += count[s + WR] - 2;
+    if (count[s + WQ] > 1) extra += count[s + WQ] - 1;
+    if (extra > 8) {
+      std::strcpy(fen_error, "maximum 8 pawns plus promoted pieces");
+      return false;
+    }
+  }
+  return true;
+}

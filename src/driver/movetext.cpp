@@ -1,0 +1,60 @@
+#include "driver/movetext.h"
+
+#include <cctype>
+#include "driver/game.h"
+
+namespace {
+
+const char PROMOTION_LETTERS[] = "   n brq";
+
+bool IsFile(char c) { return c >= 'a' && c <= 'h'; }
+bool IsRank(char c) { return c >= '1' && c <= '8'; }
+
+int PromotionType(char letter) {
+  switch (letter) {
+    case 'q': return WQ;
+    case 'r': return WR;
+    case 'b': return WB;
+    case 'n': return WN;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const char *MoveToText(Move m) {
+  static char text[6];
+  int from = MoveFrom(m), to = MoveTo(m);
+  text[0] = (char)('a' + (from & 7));
+  text[1] = (char)('1' + (from >> 3));
+  text[2] = (char)('a' + (to & 7));
+  text[3] = (char)('1' + (to >> 3));
+  int promo = MovePromo(m);
+  char letter = PROMOTION_LETTERS[promo];
+  text[4] = letter == ' ' ? '\0' : letter;
+  text[5] = '\0';
+  return text;
+}
+
+Move TextToMove(const char *text) {
+  char word[6];
+  int length = 0;
+  while (text[length] != '\0' && !std::isspace((unsigned char)text[length])) {
+    if (length == 6) return 0;
+    word[length] = (char)std::tolower((unsigned char)text[length]);
+    ++length;
+  }
+  if (length != 4 && length != 5) return 0;
+  // Letters beyond h and digits beyond 8 would alias onto real squares.
+  if (!IsFile(word[0]) || !IsRank(word[1]) || !IsFile(word[2]) || !IsRank(word[3])) return 0;
+  unsigned code = (unsigned)((word[0] - 'a') + (word[1] - '1') * 8 +
+                             ((word[2] - 'a') + (word[3] - '1') * 8) * 64);
+  if (length == 5) {
+    int promo = PromotionType(word[4]);
+    if (promo == 0) return 0;
+    code |= (unsigned)promo << 12;
+  }
+  for (int i = 0; i < root_count; ++i)
+    if ((root_moves[i].move & 0xFFFF) == code) return root_moves[i].move;
+  return 0;
+}

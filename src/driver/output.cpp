@@ -1,0 +1,54 @@
+#include "driver/output.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include "board/board.h"
+#include "driver/startup.h"
+
+namespace {
+
+const char FRAME_LINE[] = "  +---+---+---+---+---+---+---+---+";
+const char FILE_LINE[] = "    a   b   c   d   e   f   g   h";
+const char WHITE_LETTERS[] = " PKN BRQ";
+const char BLACK_LETTERS[] = " pkn brq";
+
+}  // namespace
+
+void PrintLine(const char *format, ...) {
+  // Longer messages are cut at the buffer, never written past it.
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  std::fputs(buffer, stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void SendFeatures() {
+  PrintLine("feature done=0");
+  PrintLine("feature ping=0 setboard=1 time=1 variants=normal,nocastle");
+  PrintLine("feature sigint=0 sigterm=0 colors=0 analyze=1");
+  PrintLine("feature myname=\"%s\"", ENGINE_NAME);
+  PrintLine("feature done=1");
+}
+
+void ShowBoard() {
+  std::printf("\n%s\n", FRAME_LINE);
+  for (int rank = 7; rank >= 0; --rank) {
+    std::printf("%d |", rank + 1);
+    for (int file = 0; file < 8; ++file) {
+      int code = board[rank * 8 + file];
+      if (code == 0)
+        std::fputs("   ", stdout);
+      else if (code & BLACK)
+        std::printf("<%c>", BLACK_LETTERS[code & 7]);
+      else
+        std::printf("[%c]", WHITE_LETTERS[code]);
+      std::fputc('|', stdout);
+    }
+    std::printf("\n%s\n", FRAME_LINE);
+  }
+  std::printf("%s\n", FILE_LINE);
+}

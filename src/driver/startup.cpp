@@ -1,0 +1,70 @@
+#include "driver/startup.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include "board/tables.h"
+#include "driver/fen.h"
+#include "driver/output.h"
+#include "search/hash.h"
+
+bool book_on = false;
+const char ENGINE_NAME[] = "Velmor v1.3 QT";
+const char START_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+namespace {
+
+const int DEFAULT_HASH_MB = 16;
+const int MIN_HASH_MB = 4;
+// The table sizing counts bytes in 32 bits: 2048 MB is the largest table
+// it can make, and larger requests would overflow it.
+const int MAX_HASH_MB = 2048;
+
+}  // namespace
+
+int HashRequest(int argc, char **argv) {
+  if (argc < 2) return DEFAULT_HASH_MB;
+  int megabytes = ParseInt(argv[1]);
+  if (megabytes <= MIN_HASH_MB) return MIN_HASH_MB;
+  return megabytes > MAX_HASH_MB ? MAX_HASH_MB : megabytes;
+}
+
+bool BookRequested(int argc, char **argv) {
+  // Only the last argument decides.
+  return argc >= 2 && std::strcmp(argv[argc - 1], "-book") == 0;
+}
+
+void StartUp(int argc, char **argv) {
+  AllocTables();
+  int megabytes = InitHash(HashRequest(argc, argv));
+  book_on = BookRequested(argc, argv);
+
+  PrintLine("\n%s by Harnek [01/27/05]", ENGINE_NAME);
+  PrintLine("v1.3 additions by Tollin   [07/07/10]");
+  PrintLine(book_on ? "internal book is on" : "internal book is off");
+  PrintLine("%d mb hash\n", megabytes);
+  PrintLine("feature setboard=1 time=1");
+  PrintLine("feature variants=\"normal,nocastle\"");
+  PrintLine("feature sigint=0 sigterm=0 colors=0");
+  PrintLine("feature reuse=0 analyze=1 done=1\n");
+
+  InitAttacks();
+  SetFen(START_FEN);
+}
+
+void Shutdown(int code) {
+  FreeTables();
+  FreeHash();
+  std::exit(code);
+}
+
+int ParseInt(const char *text) {
+  while (std::isspace((unsigned char)*text)) ++text;
+  bool negative = *text == '-';
+  if (negative) ++text;
+  // Wraps like the 64-bit accumulator it is; only the low 32 bits count.
+  unsigned long long value = 0;
+  while (*text >= '0' && *text <= '9') value = value * 10 + (unsigned long long)(*text++ - '0');
+  if (negative) value = 0 - value;
+  return (int)(unsigned int)value;
+}
