@@ -185,19 +185,21 @@ Next OpponentMove(const char *line) {
 
 }  // namespace
 
+bool ExecuteLine(const char *line) {
+  while (std::isspace((unsigned char)*line)) ++line;
+  const char *arg = nullptr;
+  const Command *command = FindCommand(line, arg);
+  Next next = command ? command->run(arg) : OpponentMove(line);
+  if (next == ENGINE_TURN) EngineTurn();
+  return next != QUIT;
+}
+
 void CommandLoop() {
   // fgets keeps the line feed, so a line longer than the buffer arrives
   // in pieces, each taken as a line of its own.
   char line[512];
-  for (;;) {
+  do {
     if (!xboard_mode && GameOver()) std::fputs("cmd: ", stdout);
     if (std::fgets(line, sizeof line, stdin) == nullptr) Shutdown(1);
-    const char *text = line;
-    while (std::isspace((unsigned char)*text)) ++text;
-    const char *arg = nullptr;
-    const Command *command = FindCommand(text, arg);
-    Next next = command ? command->run(arg) : OpponentMove(text);
-    if (next == QUIT) return;
-    if (next == ENGINE_TURN) EngineTurn();
-  }
+  } while (ExecuteLine(line));
 }

@@ -9,5 +9,8 @@ extern int engine_side;
 
 // Reads and runs commands until quit; Shutdown(1) at the end of input.
 void CommandLoop();
+// Runs one input line, a command or a move, with the engine's answer when
+// it is the engine's turn; false after quit.
+bool ExecuteLine(const char *line);
 
 #endif

@@ -1,0 +1,156 @@
+// The commands' effects on the settings and the game, line by line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include "driver/commands.h"
+#include "driver/fen.h"
+#include "driver/game.h"
+#include "driver/startup.h"
+#include "search/clock.h"
+#include "support.h"
+
+namespace {
+
+class DriverCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitEngine();
+    ASSERT_TRUE(SetFen(START_FEN));
+    move_time = 2;
+    max_depth = 99;
+    level_moves = level_minutes = level_seconds = level_increment = 0;
+    moves_left = engine_clock = 0;
+    post = true;
+    force_mode = xboard_mode = analyze_mode = book_on = false;
+  }
+
+  // Runs the lines; what they wrote.
+  static std::string Run(std::initializer_list<const char *> lines) {
+    ::testing::internal::CaptureStdout();
+    for (const char *line : lines) ExecuteLine(line);
+    return ::testing::internal::GetCapturedStdout();
+  }
+};
+
+struct Level {
+  const char *line;
+  int moves, minutes, seconds, increment, moves_left, move_time;
+};
+
+// Each line runs after the one before it: what a value that is not read
+// keeps is the value of the line above.
+const Level LEVELS[] = {
+    {"level 40 5 0\n", 40, 5, 0, 0, 40, 0},
+    {"level 40 0:30 0\n", 40, 0, 30, 0, 40, 0},
+    {"level 40 5 0\n", 40, 5, 0, 0, 40, 0},
+    {"level 0 2 12\n", 0, 2, 0, 12, 0, 0},
+    {"level 0 1:30 2\n", 0, 1, 30, 2, 0, 0},
+    {"level 30\n", 30, 1, 30, 2, 30, 0},
+    {"level 40 0 3\n", 40, 0, 0, 3, 40, 2},
+    {"level 40 0:00 4\n", 40, 0, 0, 4, 40, 2},
+    {"level 40 0:-30 9\n", 40, 0, 0, 4, 40, 2},
+    {"level 40 0: 30 9\n", 40, 0, 0, 4, 40, 2},
+    {"level 40 5 -1\n", 40, 5, 0, -1, 40, 2},
+    {"level -1 5 0\n", -1, 5, 0, 0, -1, 2},
+    {"level x 9 9\n", -1, 5, 0, 0, -1, 2},
+    {"level 40 5 0\n", 40, 5, 0, 0, 40, 0},
+    {"level 40 0:30 0\n", 40, 0, 30, 0, 40, 0},
+    {"level 20 x 0\n", 20, 0, 30, 0, 20, 0},
+    {"level\n", 20, 0, 30, 0, 20, 0},
+    {"LEVEL 10 3 1\n", 10, 3, 0, 1, 10, 0},
+};
+
+TEST_F(DriverCommandsTest, LevelReadsMinutesOrMinutesAndSeconds) {
+  for (const Level &c : LEVELS) {
+    SCOPED_TRACE(c.line);
+    ExecuteLine(c.line);
+    EXPECT_EQ(level_moves, c.moves);
+    EXPECT_EQ(level_minutes, c.minutes);
+    EXPECT_EQ(level_seconds, c.seconds);
+    EXPECT_EQ(level_increment, c.increment);
+    EXPECT_EQ(moves_left, c.moves_left);
+    EXPECT_EQ(move_time, c.move_time);
+  }
+}
+
+TEST_F(DriverCommandsTest, NumericSettings) {
+  EXPECT_EQ(Run({"sd 5\n", "st 10\n", "time 12345\n", "otim 999\n", "nopost\n"}), "");
+  EXPECT_EQ(max_depth, 5);
+  EXPECT_EQ(move_time, 10);
+  EXPECT_EQ(engine_clock, 12345);
+  EXPECT_FALSE(post);
+  Run({"  SD 3\n", "St\t-4\n", "post\n"});
+  EXPECT_EQ(max_depth, 3);
+  EXPECT_EQ(move_time, -4);
+  EXPECT_TRUE(post);
+}
+
+TEST_F(DriverCommandsTest, QuitEndsTheLoopWhateverItsCase) {
+  EXPECT_FALSE(ExecuteLine("quit\n"));
+  EXPECT_FALSE(ExecuteLine("  QUIT extra\n"));
+  EXPECT_TRUE(ExecuteLine("quitx\n"));
+  EXPECT_TRUE(ExecuteLine("\n"));
+}
+
+TEST_F(DriverCommandsTest, ModesAndTheirCommands) {
+  Run({"xboard\n"});
+  EXPECT_TRUE(xboard_mode);
+  EXPECT_TRUE(force_mode);
+  Run({"new\n"});
+  EXPECT_FALSE(force_mode);
+  Run({"force\n"});
+  EXPECT_TRUE(force_mode);
+  book_on = true;
+  Run({"sd 1\n", "nopost\n", "analyze\n"});
+  EXPECT_TRUE(analyze_mode);
+  EXPECT_TRUE(force_mode);
+  EXPECT_FALSE(book_on);
+  Run({"exit\n"});
+  EXPECT_FALSE(analyze_mode);
+  EXPECT_FALSE(force_mode);
+  EXPECT_FALSE(book_on);
+}
+
+TEST_F(DriverCommandsTest, MovesToGoCountDownAfterEachEngineMove) {
+  Run({"xboard\n", "nopost\n", "sd 1\n", "level 3 5 0\n"});
+  const int after[] = {2, 1, 3, 2};
+  for (int expected : after) {
+    std::string out = Run({"go\n"});
+    EXPECT_EQ(out.compare(0, 5, "move "), 0) << out;
+    EXPECT_EQ(moves_left, expected);
+  }
+  Run({"level 0 5 0\n"});
+  Run({"go\n", "go\n"});
+  EXPECT_EQ(moves_left, 0);
+}
+
+TEST_F(DriverCommandsTest, NoMovesOnceTheGameIsStopped) {
+  Run({"xboard\n", "result 1-0\n"});
+  EXPECT_EQ(game_state, STOPPED);
+  EXPECT_EQ(Run({"e2e4\n", "go\n"}), "");
+  EXPECT_EQ(game_index, 0);
+  Run({"new\n", "force\n", "e2e4\n"});
+  EXPECT_EQ(game_state, IN_PROGRESS);
+  EXPECT_EQ(game_index, 1);
+}
+
+TEST_F(DriverCommandsTest, UnmoveAndItsLimit) {
+  EXPECT_EQ(Run({"force\n", "unmove\n"}), "Not enough history\n");
+  Run({"f2f3\n", "e7e5\n", "g2g4\n", "d8h4\n"});
+  EXPECT_EQ(game_state, WHITE_MATED);
+  EXPECT_EQ(Run({"unmove\n"}), "");
+  EXPECT_EQ(game_state, IN_PROGRESS);
+  EXPECT_EQ(game_index, 3);
+  EXPECT_TRUE(force_mode);
+}
+
+TEST_F(DriverCommandsTest, SetboardTakesTheRestOfTheLine) {
+  EXPECT_EQ(Run({"setboard 8/8/8/8/8/8/8/K6k b - - 12 40\n"}), "");
+  EXPECT_EQ(side, BLACK);
+  EXPECT_EQ(fifty[0], 12);
+  EXPECT_EQ(Run({"setboard  8/8/8/8/8/8/8/K6k x\n"}), "Error (bad color in fen): setboard\n");
+  EXPECT_EQ(root_count, 20);
+  EXPECT_EQ(game_state, IN_PROGRESS);
+}
+
+}  // namespace
