@@ -12,21 +12,26 @@ constexpr int CentralityOf(int s) {
 
 struct SquareTerms {
   int centrality[64];
-  int white_pawn[64];  // rank index, plus 5 in the centre
-  int black_pawn[64];  // 7 - rank index, plus 5 in the centre
-  int files_held[256]; // number of set bits of a file byte
+  // Pawn terms of one rank byte: the rank index (White) or 7 minus it
+  // (Black) per pawn, plus 5 per pawn on a centre square.
+  short white_pawns[8][256];
+  short black_pawns[8][256];
+  unsigned char bits[256];  // set bits of a byte
 };
 
 constexpr SquareTerms MakeSquareTerms() {
   SquareTerms t{};
-  for (int s = 0; s < 64; ++s) {
-    int centre_pawn = (CENTER >> s & 1) ? 5 : 0;
-    t.centrality[s] = CentralityOf(s);
-    t.white_pawn[s] = (s >> 3) + centre_pawn;
-    t.black_pawn[s] = 7 - (s >> 3) + centre_pawn;
-  }
+  for (int s = 0; s < 64; ++s) t.centrality[s] = CentralityOf(s);
   for (int b = 0; b < 256; ++b)
-    for (int f = 0; f < 8; ++f) t.files_held[b] += b >> f & 1;
+    for (int f = 0; f < 8; ++f) t.bits[b] += b >> f & 1;
+  for (int r = 0; r < 8; ++r) {
+    for (int b = 0; b < 256; ++b) {
+      int centre = (int)((CENTER >> (8 * r)) & 0xFF & (u64)b);
+      int centre_pawns = t.bits[centre];
+      t.white_pawns[r][b] = (short)(r * t.bits[b] + 5 * centre_pawns);
+      t.black_pawns[r][b] = (short)((7 - r) * t.bits[b] + 5 * centre_pawns);
+    }
+  }
   return t;
 }
 
@@ -46,6 +51,13 @@ inline int PopLowest(u64 &x) {
   return s;
 }
 
+// Pawns never stand on the first or last rank, so ranks 1 to 6 hold them all.
+inline int PawnTerms(const short (&table)[8][256], u64 pawns) {
+  return table[1][(pawns >> 8) & 0xFF] + table[2][(pawns >> 16) & 0xFF] +
+         table[3][(pawns >> 24) & 0xFF] + table[4][(pawns >> 32) & 0xFF] +
+         table[5][(pawns >> 40) & 0xFF] + table[6][(pawns >> 48) & 0xFF];
+}
+
 }  // namespace
 
 int Centrality(int square) { return terms.centrality[square]; }
@@ -53,16 +65,13 @@ int Centrality(int square) { return terms.centrality[square]; }
 int Evaluate() {
   int score = pcount[WHITE] - pcount[BLACK];
 
-  u64 x = bbd[WP];
+  u64 wp = bbd[WP], bp = bbd[BP];
+  score += PawnTerms(terms.white_pawns, wp) - PawnTerms(terms.black_pawns, bp);
   // Pawns on one file beyond the first cost 10 each.
-  score -= 10 * (pcount[WP] - terms.files_held[FileByte(x)]);
-  while (x) score += terms.white_pawn[PopLowest(x)];
+  score -= 10 * (pcount[WP] - terms.bits[FileByte(wp)]);
+  score += 10 * (pcount[BP] - terms.bits[FileByte(bp)]);
 
-  x = bbd[BP];
-  score += 10 * (pcount[BP] - terms.files_held[FileByte(x)]);
-  while (x) score -= terms.black_pawn[PopLowest(x)];
-
-  x = bbd[WN] | bbd[WB];
+  u64 x = bbd[WN] | bbd[WB];
   while (x) score += terms.centrality[PopLowest(x)];
   x = bbd[BN] | bbd[BB];
   while (x) score -= terms.centrality[PopLowest(x)];

@@ -27,4 +27,8 @@ void AgeHash();
 bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_move);
 void HashStore(int ply, int depth, int bound, int score, Move move);
 
+// Starts loading the bucket of the current position, so that the probe
+// at the head of the next node finds it in the cache.
+inline void HashPrefetch() { __builtin_prefetch(hash_table + (hashkey & hash_mask)); }
+
 #endif

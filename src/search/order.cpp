@@ -27,22 +27,28 @@ void OrderMoves(s_move *first, s_move *end, int ply, Move hash_move) {
     else if (move == k2) m->score = KILLER2_SCORE;
     else m->score = (int)counters[move & 4095];
   }
-  // Five bubble passes from the back: enough for the first few moves,
-  // which is where nearly all cut-offs happen.
-  for (int pass = 0; pass < SORT_PASSES; ++pass) {
-    s_move *boundary = first + pass;
-    if (boundary >= end - 1) break;
-    bool swapped = false;
-    for (s_move *m = end - 1; m > boundary; --m) {
-      if (m->score > m[-1].score) {
-        s_move t = *m;
-        *m = m[-1];
-        m[-1] = t;
-        swapped = true;
-      }
+  // The order is that of five bubble passes from the back (each pass swaps
+  // a later entry past an earlier one of strictly lower score, from the end
+  // to a boundary that moves one entry on per pass): the five best, stably,
+  // then the rest as the passes leave it. One pass from the back with a
+  // buffer of the best five seen gives exactly that order: an entry pushed
+  // out of the buffer lands five places behind the one just read.
+  if (end - first < 2) return;
+  s_move top[SORT_PASSES + 1];
+  int count = 0;
+  for (s_move *m = end - 1; m >= first; --m) {
+    s_move x = *m;
+    int i = count;
+    // x lies before every buffered entry, so it wins ties.
+    while (i > 0 && x.score >= top[i - 1].score) {
+      top[i] = top[i - 1];
+      --i;
     }
-    if (!swapped) break;
+    top[i] = x;
+    if (count == SORT_PASSES) m[SORT_PASSES] = top[SORT_PASSES];
+    else ++count;
   }
+  for (int i = 0; i < count; ++i) first[i] = top[i];
 }
 
 void UpdateHistory(Move move, int ply, int depth) {

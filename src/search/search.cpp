@@ -45,14 +45,8 @@ int Search(int alpha, int beta, int depth, int ply) {
   if (HashProbe(ply, depth, alpha, beta, hash_score, hash_move)) return hash_score;
 
   s_move *first = ply_records[ply - 1].list_end;
-  s_move *end;
-  if (InCheck()) {
-    end = GenEvasions(first, ply);
-    if (end == first) return -MATE + ply;
-  } else {
-    end = GenQuiets(GenCaptures(first, ply), ply);
-    if (end == first) return 0;
-  }
+  s_move *end = GenLegal(first, ply);
+  if (end == first) return InCheck() ? -MATE + ply : 0;
   OrderMoves(first, end, ply, hash_move);
   ply_records[ply].list_end = end;
 
@@ -60,8 +54,13 @@ int Search(int alpha, int beta, int depth, int ply) {
   for (s_move *m = first; m < end; ++m) {
     Move move = m->move;
     MakeMove(move, ply);
-    int v = depth > 0 ? -Search(-beta, -alpha, depth - 1, ply + 1)
-                      : -Quiesce(-beta, -alpha, ply + 1);
+    int v;
+    if (depth > 0) {
+      HashPrefetch();
+      v = -Search(-beta, -alpha, depth - 1, ply + 1);
+    } else {
+      v = -Quiesce(-beta, -alpha, ply + 1);
+    }
     UnmakeMove(move, ply);
     if (time_up) return 0;
     if (v > alpha) {
