@@ -16,6 +16,12 @@ class DriverCommandsTest : public ::testing::Test {
   void SetUp() override {
     InitEngine();
     ASSERT_TRUE(SetFen(START_FEN));
+    StartUpSettings();
+  }
+  // The other tests of the binary expect the settings of a fresh start.
+  void TearDown() override { StartUpSettings(); }
+
+  static void StartUpSettings() {
     move_time = 2;
     max_depth = 99;
     level_moves = level_minutes = level_seconds = level_increment = 0;
