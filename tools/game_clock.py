@@ -136,7 +136,7 @@ def play(name, control, args):
     for engine in engines:
         engine.send("xboard", "protover 2", "new", "post", control["command"])
     result, ply, last_move = None, 0, None
-    over_budget, worst = 0, 0
+    used, worst = [], float("-inf")
     while result is None and ply < args.max_plies:
         mover = ply % 2
         engine, clock, other = engines[mover], clocks[mover], clocks[1 - mover]
@@ -154,9 +154,9 @@ def play(name, control, args):
             break
         clock.moved(took / 1000)
         depth = thinking.split()[0] if thinking else "-"
-        late = took - budget
-        over_budget += late > 0
-        worst = max(worst, late)
+        if budget > 0:
+            used.append(took / budget)
+        worst = max(worst, took - budget)
         clock_text = " clock %7.2f s" % clock.left if "base" in control else ""
         print("%3d %-5s %-6s took %6.0f ms budget %6d ms depth %2s%s"
               % (ply // 2 + 1, "white" if mover == 0 else "black", move, took, budget, depth, clock_text))
@@ -171,7 +171,9 @@ def play(name, control, args):
     elif result is None:
         result = "stopped after %d plies" % ply
     print("result: %s" % result)
-    print("moves over budget: %d of %d, worst %+.0f ms\n" % (over_budget, ply, worst))
+    if used:
+        print("plies %d, mean time %.0f%% of the budget, worst %+.0f ms against it\n"
+              % (ply, 100 * sum(used) / len(used), worst))
     for engine in engines:
         engine.close()
 
