@@ -67,6 +67,15 @@ const OrderCase kOrderCases[] = {
      "h2h4 g2g4 f2f4 e2e4 d2d4 c2c4 b2b4 a2a4"},
     {"long castling with b1 attacked", "4k3/8/8/8/8/n7/8/R3K3 w Q - 0 1", QUIETS,
      "e1c1 e1f2 e1e2 e1d2 e1f1 e1d1 a1a2 a1d1 a1c1 a1b1"},
+    {"no long castling with c1 attacked", "4k3/8/8/8/8/4b3/8/R3K3 w Q - 0 1", QUIETS,
+     "e1e2 e1f1 e1d1 a1a8 a1a7 a1a6 a1a5 a1a4 a1a3 a1a2 a1d1 a1c1 a1b1"},
+    {"no long castling with d1 attacked", "4k3/8/8/8/8/8/1n6/R3K3 w Q - 0 1", QUIETS,
+     "e1f2 e1e2 e1d2 e1f1 a1a8 a1a7 a1a6 a1a5 a1a4 a1a3 a1a2 a1d1 a1c1 a1b1"},
+    {"no long castling with b1 occupied", "4k3/8/8/8/8/8/8/RN2K3 w Q - 0 1", QUIETS,
+     "e1f2 e1e2 e1d2 e1f1 e1d1 b1c3 b1a3 b1d2 a1a8 a1a7 a1a6 a1a5 a1a4 a1a3 a1a2"},
+    {"black castles long only, f8 attacked", "r3k2r/8/8/8/8/8/8/4KR2 b kq - 0 1", QUIETS,
+     "e8c8 h8g8 h8f8 h8h7 h8h6 h8h5 h8h4 h8h3 h8h2 h8h1 e8d8 e8e7 e8d7 "
+     "a8d8 a8c8 a8b8 a8a7 a8a6 a8a5 a8a4 a8a3 a8a2 a8a1"},
     {"no short castling with g1 attacked", "4k3/8/8/8/8/7n/8/4K2R w K - 0 1", QUIETS,
      "h1h2 h1g1 h1f1 e1e2 e1d2 e1f1 e1d1"},
     {"no short castling with f1 occupied", "4k3/8/8/8/8/8/8/4KB1R w K - 0 1", QUIETS,
@@ -251,7 +260,12 @@ TEST(BoardGen, CrowdedPositionsFitTheLists) {
     int moves;
   };
   const Case cases[] = {
+      // The most moves known for a legal position; a search over placements
+      // that set-up accepts found no list longer than 218 either.
       {"R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1", 218},
+      {"Kbnn1kb1/PP1q4/q4q2/2q4q/4q3/1q4q1/3q4/r6r b - - 0 1", 218},
+      {"BR1Q4/6Q1/K3Q3/2Q4Q/B4Q2/N2Q4/NR4Q1/kb2Q3 w - - 0 1", 218},
+      {"1Q4Q1/3Q4/Q4Q2/2Q4Q/4Q3/1Q6/R5Rb/1KB1BNNk w - - 0 1", 217},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.fen);
