@@ -10,8 +10,8 @@ namespace {
 
 const int MATE = 31000;
 
-// Drops the captures that lose material and brings one of the highest gain
-// to the front; the rest stay as the walk leaves them. Returns the new end.
+}  // namespace
+
 s_move *FilterCaptures(s_move *first, s_move *end) {
   int best_gain = 0;
   s_move *m = first;
@@ -29,8 +29,6 @@ s_move *FilterCaptures(s_move *first, s_move *end) {
   }
   return end;
 }
-
-}  // namespace
 
 int Quiesce(int alpha, int beta, int ply) {
   pv_length[ply] = ply;

@@ -1,7 +1,14 @@
 #ifndef VELMOR_EVAL_QUIESCE_H
 #define VELMOR_EVAL_QUIESCE_H
 
+#include "board/gen.h"
+
 // Captures-only search from a stand-pat score (evasions when in check).
 int Quiesce(int alpha, int beta, int ply);
+
+// Drops the moves that lose material by CaptureGain and brings the first
+// one of the highest gain to the front; the rest stay as the walk leaves
+// them. Returns the new end of the list.
+s_move *FilterCaptures(s_move *first, s_move *end);
 
 #endif

@@ -25,11 +25,13 @@ int GetTime() {
   return (int)(unsigned int)ms;
 }
 
-int ElapsedSince(int start) {
+int MillisecondsBetween(int earlier, int later) {
   // Unsigned subtraction: the 32-bit millisecond value may wrap between
   // the two readings, and the difference is still right.
-  return (int)((unsigned int)GetTime() - (unsigned int)start);
+  return (int)((unsigned int)later - (unsigned int)earlier);
 }
+
+int ElapsedSince(int start) { return MillisecondsBetween(start, GetTime()); }
 
 void CheckTime() {
   time_up = ElapsedSince(start_time) > time_limit ? 1 : 0;

@@ -19,7 +19,8 @@ extern unsigned int nodes;
 extern int last_score;
 
 int GetTime();
-// Milliseconds since an earlier GetTime reading.
+// Milliseconds from one GetTime reading to a later one, and to now.
+int MillisecondsBetween(int earlier, int later);
 int ElapsedSince(int start);
 void CheckTime();
 
