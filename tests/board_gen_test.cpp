@@ -10,8 +10,6 @@ namespace {
 
 using namespace board_test;
 
-int Sq(const char *name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
-
 enum Generator { CAPTURES, QUIETS, EVASIONS, LEGAL };
 
 // The moves one generator gives for the position at ply 0; for QUIETS, what

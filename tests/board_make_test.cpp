@@ -11,8 +11,6 @@ namespace {
 
 using namespace board_test;
 
-int Sq(const char *name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
-
 struct RuleCase {
   const char *what;
   const char *fen;

@@ -15,8 +15,6 @@ u64 Bits(std::initializer_list<int> squares) {
   return b;
 }
 
-int Sq(const char *name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
-
 // The squares a slider on s reaches in direction (df, dr) over occupancy
 // occ, the first occupied square included.
 u64 Ray(int s, int df, int dr, u64 occ) {

@@ -107,6 +107,9 @@ inline u64 KeyFromScratch(int p) {
   return key;
 }
 
+// The square of a name such as "e4".
+inline int Sq(const char *name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
+
 inline int PopCount(u64 b) { return __builtin_popcountll(b); }
 
 // First bit of diagonal number d in the diagonal layouts.
