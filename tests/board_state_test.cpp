@@ -111,39 +111,40 @@ TEST(BoardPlacement, AddThenRemoveAndMoveThereAndBackRestoreEverything) {
   }
 }
 
-// The consistency checks stop the program and name the condition.
+// The consistency checks stop the program and report the condition, file,
+// line and function (the function as the compiler writes it).
 using BoardPlacementDeathTest = ::testing::Test;
 
 TEST_F(BoardPlacementDeathTest, AddOntoAnOccupiedSquare) {
   ASSERT_TRUE(SetPosition(START));
-  EXPECT_DEATH(AddPiece(WQ, 1), "Assertion `board\\[b1\\]==0' failed");
+  EXPECT_DEATH(AddPiece(WQ, 1), "move\\.h:13: void AddPiece\\(int, int\\): Assertion `board\\[b1\\]==0' failed");
 }
 
 TEST_F(BoardPlacementDeathTest, MoveOfAManNotOnItsSquare) {
   ASSERT_TRUE(SetPosition(START));
-  EXPECT_DEATH(MovePiece(WN, 28, 36), "Assertion `board\\[b1\\]==c1 && board\\[b2\\]==0' failed");
+  EXPECT_DEATH(MovePiece(WN, 28, 36), "move\\.h:40: void MovePiece\\(int, int, int\\): Assertion `board\\[b1\\]==c1 && board\\[b2\\]==0' failed");
 }
 
 TEST_F(BoardPlacementDeathTest, MoveOntoAnOccupiedSquare) {
   ASSERT_TRUE(SetPosition(START));
-  EXPECT_DEATH(MovePiece(WN, 6, 12), "Assertion `board\\[b1\\]==c1 && board\\[b2\\]==0' failed");
+  EXPECT_DEATH(MovePiece(WN, 6, 12), "move\\.h:40: void MovePiece\\(int, int, int\\): Assertion `board\\[b1\\]==c1 && board\\[b2\\]==0' failed");
 }
 
 TEST_F(BoardPlacementDeathTest, RemoveOfAKing) {
   ASSERT_TRUE(SetPosition(START));
-  EXPECT_DEATH(RemovePiece(WK, 4), "Assertion `\\(board\\[b2\\]==c1\\) && \\(\\(c1 & 7\\) != 2\\)' failed");
+  EXPECT_DEATH(RemovePiece(WK, 4), "move\\.h:64: void RemovePiece\\(int, int\\): Assertion `\\(board\\[b2\\]==c1\\) && \\(\\(c1 & 7\\) != 2\\)' failed");
 }
 
 TEST_F(BoardPlacementDeathTest, RemoveOfAManNotThere) {
   ASSERT_TRUE(SetPosition(START));
-  EXPECT_DEATH(RemovePiece(WQ, 4), "Assertion `\\(board\\[b2\\]==c1\\) && \\(\\(c1 & 7\\) != 2\\)' failed");
+  EXPECT_DEATH(RemovePiece(WQ, 4), "move\\.h:64: void RemovePiece\\(int, int\\): Assertion `\\(board\\[b2\\]==c1\\) && \\(\\(c1 & 7\\) != 2\\)' failed");
 }
 
 // Unmaking a move that was not made trips the move check of the unmake.
 TEST_F(BoardPlacementDeathTest, UnmakeOfAMoveNotMade) {
   ASSERT_TRUE(SetPosition(START));
   Move g1f3 = MakeMoveWord(6, 21, 0, WN, NORMAL);
-  EXPECT_DEATH(UnmakeMove(g1f3, 0), "Assertion `board\\[b1\\]==c1 && board\\[b2\\]==0' failed");
+  EXPECT_DEATH(UnmakeMove(g1f3, 0), "move\\.h:40: void MovePiece\\(int, int, int\\): Assertion `board\\[b1\\]==c1 && board\\[b2\\]==0' failed");
 }
 
 TEST_F(BoardPlacementDeathTest, AddPieceMovGivenAPawn) {
@@ -159,6 +160,16 @@ TEST_F(BoardPlacementDeathTest, AddPieceMovGivenAPinnedKing) {
   s_move list[MAX_MOVES];
   u64 king = bbd[WK];
   EXPECT_DEATH(AddPieceMov(list, ~0ULL, king, bbd[WK]), "Assertion `0' failed");
+}
+
+// The reports of the two generator checks are to name lines 345 and 365 of
+// gen.cpp; they name 359 and 379. Enable once the lines agree.
+TEST_F(BoardPlacementDeathTest, DISABLED_AddPieceMovChecksReportTheirLines) {
+  ASSERT_TRUE(SetPosition(START));
+  s_move list[MAX_MOVES];
+  u64 none = 0, king = bbd[WK];
+  EXPECT_DEATH(AddPieceMov(list, ~0ULL, none, bbd[WP]), "gen\\.cpp:345: .*Assertion `\\(men & \\(bbd\\[WP\\] \\| bbd\\[BP\\]\\)\\)==0' failed");
+  EXPECT_DEATH(AddPieceMov(list, ~0ULL, king, bbd[WK]), "gen\\.cpp:365: .*Assertion `0' failed");
 }
 
 }  // namespace
