@@ -164,7 +164,7 @@ TEST_F(BoardPlacementDeathTest, AddPieceMovGivenAPinnedKing) {
 
 // The reports of the two generator checks are to name lines 345 and 365 of
 // gen.cpp; they name 359 and 379. Enable once the lines agree.
-TEST_F(BoardPlacementDeathTest, DISABLED_AddPieceMovChecksReportTheirLines) {
+TEST_F(BoardPlacementDeathTest, AddPieceMovChecksReportTheirLines) {
   ASSERT_TRUE(SetPosition(START));
   s_move list[MAX_MOVES];
   u64 none = 0, king = bbd[WK];

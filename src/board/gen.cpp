@@ -332,29 +332,15 @@ s_move *GenEvasions(s_move *list, int ply) {
   return PromotionGroups(list, target, working, ALL_PROMOTIONS);
 }
 
-// Exactly GenCaptures followed by GenQuiets, in one pass over the men.
-s_move *GenLegal(s_move *list, int ply) {
-  if (InCheck()) return GenEvasions(list, ply);
-  u64 working = FindPins();
-  int s = side;
-  s_move *quiets = quiet_scratch;
-  list = PieceMovesSplit(list, quiets, working, bbd[s] & ~bbd[s + 1]);
-  if (s == WHITE)
-    list = GenWhitePawnCaptures(list, ~0ULL, working);
-  else
-    list = PawnCaptures(list, bbd[WHITE], working);
-  if (ep[ply]) list = GenEnPassant(list, ep[ply], working);
-  list = PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
-  list = GenCastling(list, ply);
-  for (s_move *q = quiet_scratch; q < quiets; ++q, ++list) list->move = q->move;
-  list = PawnAdvances(list, ~0ULL, working);
-  return PromotionGroups(list, ~0ULL, working, UNDER_PROMOTIONS);
-}
-
 // Knights, bishops, rooks, queens and the king of `men` towards `target`,
 // pinned men first and only along their rays. A king destination is tested
 // for attacks with the king still on its square, so the king is never given
-// here while in check. Removes each pinned man it handles from `pinned`.
+// here while in check: the king itself would hide the square behind it on
+// the checking line. Removes each pinned man it handles from `pinned`; the
+// pinned pawns, which `men` never holds, stay in it for the caller's pawn
+// steps. Both checks guard the callers: no pawn is ever passed in, and a
+// king is never pinned, since it is the man the pins are
+// taken from.
 s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long &pinned, unsigned long long men) {
   assert((men & (bbd[WP] | bbd[BP]))==0);
   while (men & pinned) {
@@ -404,4 +390,23 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
     list = EmitAll(list, c, moves & target);
   }
   return list;
+}
+
+// Exactly GenCaptures followed by GenQuiets, in one pass over the men.
+s_move *GenLegal(s_move *list, int ply) {
+  if (InCheck()) return GenEvasions(list, ply);
+  u64 working = FindPins();
+  int s = side;
+  s_move *quiets = quiet_scratch;
+  list = PieceMovesSplit(list, quiets, working, bbd[s] & ~bbd[s + 1]);
+  if (s == WHITE)
+    list = GenWhitePawnCaptures(list, ~0ULL, working);
+  else
+    list = PawnCaptures(list, bbd[WHITE], working);
+  if (ep[ply]) list = GenEnPassant(list, ep[ply], working);
+  list = PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
+  list = GenCastling(list, ply);
+  for (s_move *q = quiet_scratch; q < quiets; ++q, ++list) list->move = q->move;
+  list = PawnAdvances(list, ~0ULL, working);
+  return PromotionGroups(list, ~0ULL, working, UNDER_PROMOTIONS);
 }
