@@ -37,7 +37,9 @@ inline bool PinAllows(u64 working, int from, int to) {
 }
 
 // Pawn moves onto the squares of `targets`, each from to - offset, highest
-// target first; offset is the signed step of the move.
+// target first; offset is the signed step of the move. Advances capture
+// nothing, so only captures read the target square.
+template <bool CAPTURES>
 inline s_move *EmitPawnMoves(s_move *list, u64 targets, int offset, int kind, u64 working) {
   Move base = (Move)((side + 1) << 20 | kind << 24);
   while (targets) {
@@ -45,7 +47,19 @@ inline s_move *EmitPawnMoves(s_move *list, u64 targets, int offset, int kind, u6
     targets &= clear_bit[to];
     int from = to - offset;
     if (working && !PinAllows(working, from, to)) continue;
-    list->move = base | from | to << 6 | board[to] << 16;
+    list->move = base | from | to << 6 | (CAPTURES ? board[to] << 16 : 0);
+    ++list;
+  }
+  return list;
+}
+
+// The same for moves onto empty squares: nothing captured.
+inline s_move *EmitQuiets(s_move *list, int from, u64 moves) {
+  Move base = (Move)(from | board[from] << 20);
+  while (moves) {
+    int t = HighestSquare(moves);
+    moves &= clear_bit[t];
+    list->move = base | t << 6;
     ++list;
   }
   return list;
@@ -92,8 +106,8 @@ s_move *PawnCaptures(s_move *list, u64 targets, u64 working) {
   int s = side;
   u64 pawns = bbd[s + 1] & ~rank_mask[s == WHITE ? 6 : 1];
   int toward_a = s == WHITE ? 7 : -9, toward_h = s == WHITE ? 9 : -7;
-  list = EmitPawnMoves(list, Shift(pawns & ~FILE_A, toward_a) & targets, toward_a, NORMAL, working);
-  return EmitPawnMoves(list, Shift(pawns & ~FILE_H, toward_h) & targets, toward_h, NORMAL, working);
+  list = EmitPawnMoves<true>(list, Shift(pawns & ~FILE_A, toward_a) & targets, toward_a, NORMAL, working);
+  return EmitPawnMoves<true>(list, Shift(pawns & ~FILE_H, toward_h) & targets, toward_h, NORMAL, working);
 }
 
 // Non-promoting advances: single steps onto `allowed` squares, then double
@@ -104,9 +118,9 @@ s_move *PawnAdvances(s_move *list, u64 allowed, u64 working) {
   u64 pawns = bbd[s + 1] & ~rank_mask[s == WHITE ? 6 : 1];
   int ahead = s == WHITE ? 8 : -8;
   u64 once = Shift(pawns, ahead) & empty;
-  list = EmitPawnMoves(list, once & allowed, ahead, NORMAL, working);
+  list = EmitPawnMoves<false>(list, once & allowed, ahead, NORMAL, working);
   u64 twice = Shift(once & rank_mask[s == WHITE ? 2 : 5], ahead) & empty & allowed;
-  return EmitPawnMoves(list, twice, 2 * ahead, DOUBLE_PUSH, working);
+  return EmitPawnMoves<false>(list, twice, 2 * ahead, DOUBLE_PUSH, working);
 }
 
 const int QUEEN_ONLY[1] = {7};
@@ -154,8 +168,8 @@ u64 FindPins() {
 s_move *GenWhitePawnCaptures(s_move *list, u64 target, u64 pinned) {
   u64 pawns = bbd[WP] & ~rank_mask[6];
   u64 targets = bbd[BLACK] & target;
-  list = EmitPawnMoves(list, ((pawns & ~FILE_A) << 7) & targets, 7, NORMAL, pinned);
-  return EmitPawnMoves(list, ((pawns & ~FILE_H) << 9) & targets, 9, NORMAL, pinned);
+  list = EmitPawnMoves<true>(list, ((pawns & ~FILE_A) << 7) & targets, 7, NORMAL, pinned);
+  return EmitPawnMoves<true>(list, ((pawns & ~FILE_H) << 9) & targets, 9, NORMAL, pinned);
 }
 
 s_move *GenEnPassant(s_move *list, int e, u64 pinned) {
@@ -247,7 +261,7 @@ s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
     }
     moves &= pin_ray[c];
     list = EmitAll(list, c, moves & enemy);
-    quiets = EmitAll(quiets, c, moves & empty);
+    quiets = EmitQuiets(quiets, c, moves & empty);
   }
   while (men) {
     int c = HighestSquare(men);
@@ -275,7 +289,7 @@ s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
       default: moves = BishopAttacks(c) | RookAttacks(c); break;
     }
     list = EmitAll(list, c, moves & enemy);
-    quiets = EmitAll(quiets, c, moves & empty);
+    quiets = EmitQuiets(quiets, c, moves & empty);
   }
   return list;
 }
