@@ -198,18 +198,6 @@ s_move *GenEnPassant(s_move *list, int e, u64 pinned) {
   return list;
 }
 
-s_move *GenCaptures(s_move *list, int ply) {
-  u64 working = FindPins();
-  int s = side;
-  list = AddPieceMov(list, bbd[s ^ 8], working, bbd[s] & ~bbd[s + 1]);
-  if (s == WHITE)
-    list = GenWhitePawnCaptures(list, ~0ULL, working);
-  else
-    list = PawnCaptures(list, bbd[WHITE], working);
-  if (ep[ply]) list = GenEnPassant(list, ep[ply], working);
-  return PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
-}
-
 namespace {
 
 s_move *GenCastling(s_move *list, int ply) {
@@ -349,12 +337,10 @@ s_move *GenEvasions(s_move *list, int ply) {
 // Knights, bishops, rooks, queens and the king of `men` towards `target`,
 // pinned men first and only along their rays. A king destination is tested
 // for attacks with the king still on its square, so the king is never given
-// here while in check: the king itself would hide the square behind it on
-// the checking line. Removes each pinned man it handles from `pinned`; the
-// pinned pawns, which `men` never holds, stay in it for the caller's pawn
-// steps. Both checks guard the callers: no pawn is ever passed in, and a
-// king is never pinned, since it is the man the pins are
-// taken from.
+// here while in check (it would hide the square behind it). Removes each
+// pinned man it handles from `pinned`; the pinned pawns, which `men` never
+// holds, stay in it for the caller's pawn steps. Both checks guard the
+// callers: no pawn is ever passed in, and a king is never pinned.
 s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long &pinned, unsigned long long men) {
   assert((men & (bbd[WP] | bbd[BP]))==0);
   while (men & pinned) {
@@ -404,6 +390,18 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
     list = EmitAll(list, c, moves & target);
   }
   return list;
+}
+
+s_move *GenCaptures(s_move *list, int ply) {
+  u64 working = FindPins();
+  int s = side;
+  list = AddPieceMov(list, bbd[s ^ 8], working, bbd[s] & ~bbd[s + 1]);
+  if (s == WHITE)
+    list = GenWhitePawnCaptures(list, ~0ULL, working);
+  else
+    list = PawnCaptures(list, bbd[WHITE], working);
+  if (ep[ply]) list = GenEnPassant(list, ep[ply], working);
+  return PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
 }
 
 // Exactly GenCaptures followed by GenQuiets, in one pass over the men.
