@@ -16,6 +16,8 @@ struct SquareTerms {
   // (Black) per pawn, plus 5 per pawn on a centre square.
   short white_pawns[8][256];
   short black_pawns[8][256];
+  // Centrality of the squares of one rank byte.
+  short central[8][256];
   unsigned char bits[256];  // set bits of a byte
 };
 
@@ -30,6 +32,8 @@ constexpr SquareTerms MakeSquareTerms() {
       int centre_pawns = t.bits[centre];
       t.white_pawns[r][b] = (short)(r * t.bits[b] + 5 * centre_pawns);
       t.black_pawns[r][b] = (short)((7 - r) * t.bits[b] + 5 * centre_pawns);
+      for (int f = 0; f < 8; ++f)
+        if (b >> f & 1) t.central[r][b] = (short)(t.central[r][b] + CentralityOf(8 * r + f));
     }
   }
   return t;
@@ -45,17 +49,13 @@ inline int FileByte(u64 x) {
   return (int)(x & 0xFF);
 }
 
-inline int PopLowest(u64 &x) {
-  int s = __builtin_ctzll(x);
-  x &= x - 1;
-  return s;
-}
-
-// Pawns never stand on the first or last rank, so ranks 1 to 6 hold them all.
-inline int PawnTerms(const short (&table)[8][256], u64 pawns) {
-  return table[1][(pawns >> 8) & 0xFF] + table[2][(pawns >> 16) & 0xFF] +
-         table[3][(pawns >> 24) & 0xFF] + table[4][(pawns >> 32) & 0xFF] +
-         table[5][(pawns >> 40) & 0xFF] + table[6][(pawns >> 48) & 0xFF];
+// The sum of a rank-byte table over the men of x on the second to the
+// seventh rank: pawns never stand on the first or last, and those ranks
+// are edge squares of centrality 0.
+inline int InnerRanks(const short (&table)[8][256], u64 x) {
+  return table[1][(x >> 8) & 0xFF] + table[2][(x >> 16) & 0xFF] +
+         table[3][(x >> 24) & 0xFF] + table[4][(x >> 32) & 0xFF] +
+         table[5][(x >> 40) & 0xFF] + table[6][(x >> 48) & 0xFF];
 }
 
 }  // namespace
@@ -66,15 +66,13 @@ int Evaluate() {
   int score = pcount[WHITE] - pcount[BLACK];
 
   u64 wp = bbd[WP], bp = bbd[BP];
-  score += PawnTerms(terms.white_pawns, wp) - PawnTerms(terms.black_pawns, bp);
+  score += InnerRanks(terms.white_pawns, wp) - InnerRanks(terms.black_pawns, bp);
   // Pawns on one file beyond the first cost 10 each.
   score -= 10 * (pcount[WP] - terms.bits[FileByte(wp)]);
   score += 10 * (pcount[BP] - terms.bits[FileByte(bp)]);
 
-  u64 x = bbd[WN] | bbd[WB];
-  while (x) score += terms.centrality[PopLowest(x)];
-  x = bbd[BN] | bbd[BB];
-  while (x) score -= terms.centrality[PopLowest(x)];
+  score += InnerRanks(terms.central, bbd[WN] | bbd[WB]);
+  score -= InnerRanks(terms.central, bbd[BN] | bbd[BB]);
 
   if (pcount[4] + pcount[12] < 5) score += terms.centrality[wking] - terms.centrality[bking];
 

@@ -18,6 +18,12 @@ extern Move pv[MAX_PLY][66];
 extern int pv_length[PLY_SLOTS];
 
 void OrderMoves(s_move *first, s_move *end, int ply, Move hash_move);
+// The two halves of OrderMoves. ScoreMoves writes the scores and returns
+// the entry that will come first (the first of the highest score);
+// SortScored then puts the list in order. The search tries the first move
+// before it sorts, since most cut-offs need nothing more.
+s_move *ScoreMoves(s_move *first, s_move *end, int ply, Move hash_move);
+void SortScored(s_move *first, s_move *end);
 void UpdateHistory(Move move, int ply, int depth);
 void AgeHistory();
 void UpdatePV(int ply, Move move);

@@ -47,12 +47,11 @@ int Search(int alpha, int beta, int depth, int ply) {
   s_move *first = ply_records[ply - 1].list_end;
   s_move *end = GenLegal(first, ply);
   if (end == first) return InCheck() ? -MATE + ply : 0;
-  OrderMoves(first, end, ply, hash_move);
   ply_records[ply].list_end = end;
+  Move move = ScoreMoves(first, end, ply, hash_move)->move;
 
   Move best = 0;
-  for (s_move *m = first; m < end; ++m) {
-    Move move = m->move;
+  for (s_move *m = first;;) {
     MakeMove(move, ply);
     int v;
     if (depth > 0) {
@@ -73,6 +72,11 @@ int Search(int alpha, int beta, int depth, int ply) {
       best = move;
       alpha = v;
     }
+    // The first move went without a cut-off: now the list needs its order
+    // (which starts with that move).
+    if (m == first) SortScored(first, end);
+    if (++m == end) break;
+    move = m->move;
   }
   HashStore(ply, depth, best ? EXACT : UPPER, alpha, best);
   if (best) UpdateHistory(best, ply, depth);
