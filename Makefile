@@ -25,6 +25,7 @@ test: build build32
 
 bench: build
 	tools/bench.sh
+	tools/search_bench.sh
 
 book:
 	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
