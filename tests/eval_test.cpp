@@ -26,7 +26,7 @@ TEST(Evaluate, Values) {
       {"bishop e5", "4k3/8/8/4B3/8/8/8/4K3 w - - 0 1", 308},
       {"black bishop f6, Black to move", "4k3/8/5b2/8/8/8/8/4K3 b - - 0 1", 304},
       {"rook d4", "4k3/8/8/8/3R4/8/8/4K3 w - - 0 1", 500},
-      {"queen e4", "4k3/8/8/8/4Q3/8/8/4K3 w - - 0 1", 900},
+      {"queen d4", "4k3/8/8/8/3Q4/8/8/4K3 w - - 0 1", 900},
       {"five pieces: no king term", "r6r/6k1/8/8/4K3/8/8/R2B3R w - - 0 1", 300},
       {"four pieces: kings count", "r6r/6k1/8/8/4K3/8/8/R6R w - - 0 1", 8 - 2},
       {"kings and pawns", "8/8/3k4/8/8/8/4P3/3K4 w - - 0 1", 100 + 1 + 0 - 4},
