@@ -1,0 +1,125 @@
+// The search against a plain transcription of its rules: the same moves
+// ordered by five bubble passes over the whole scored list, the first move
+// tried only after sorting. Node counts, scores and the table must agree
+// exactly, or the ordering shortcuts have changed what is searched.
+#include "driver/game.h"
+#include "eval/eval.h"
+#include "eval/quiesce.h"
+#include "search/repetition.h"
+#include "search/search.h"
+#include "search_support.h"
+
+namespace {
+
+using namespace search_test;
+
+void BubbleOrder(s_move *first, s_move *end, int ply, Move hash_move) {
+  for (s_move *m = first; m < end; ++m) {
+    Move move = m->move;
+    if (IsTactical(move)) m->score = CaptureGain(move);
+    else if (move == ply_records[ply].killer1) m->score = 80;
+    else if (move == ply_records[ply].killer2) m->score = 70;
+    else m->score = (int)history[side >> 3][move & 4095];
+    if (move == hash_move) m->score = 2700;
+  }
+  for (int pass = 0; pass < 5 && first + pass < end - 1; ++pass) {
+    bool swapped = false;
+    for (s_move *m = end - 1; m > first + pass; --m) {
+      if (m->score > m[-1].score) {
+        std::swap(*m, m[-1]);
+        swapped = true;
+      }
+    }
+    if (!swapped) break;
+  }
+}
+
+int ReferenceSearch(int alpha, int beta, int depth, int ply) {
+  ++nodes;
+  pv_length[ply] = ply;
+  if (ply >= 64) return beta;
+  ply_records[ply].key = hashkey;
+  int f = fifty[ply];
+  if (f >= 4 && Repetition(ply, ply > 1)) return 0;
+  if (f >= 100) {
+    s_move scratch[MAX_MOVES];
+    if (!InCheck() || GenEvasions(scratch, ply) != scratch) return 0;
+  } else if (!HasMatingMaterial(WHITE) && !HasMatingMaterial(BLACK)) {
+    return 0;
+  }
+  int score;
+  Move hash_move;
+  if (HashProbe(ply, depth, alpha, beta, score, hash_move)) return score;
+  s_move *first = ply_records[ply - 1].list_end, *end;
+  if (InCheck()) {
+    end = GenEvasions(first, ply);
+    if (end == first) return -31000 + ply;
+  } else {
+    end = GenQuiets(GenCaptures(first, ply), ply);
+    if (end == first) return 0;
+  }
+  BubbleOrder(first, end, ply, hash_move);
+  ply_records[ply].list_end = end;
+  Move best = 0;
+  for (s_move *m = first; m < end; ++m) {
+    MakeMove(m->move, ply);
+    int v = depth > 0 ? -ReferenceSearch(-beta, -alpha, depth - 1, ply + 1) : -Quiesce(-beta, -alpha, ply + 1);
+    UnmakeMove(m->move, ply);
+    if (v > alpha) {
+      if (v >= beta) {
+        HashStore(ply, depth, LOWER, v, m->move);
+        UpdateHistory(m->move, ply, depth);
+        return v;
+      }
+      UpdatePV(ply, m->move);
+      best = m->move;
+      alpha = v;
+    }
+  }
+  HashStore(ply, depth, best ? EXACT : UPPER, alpha, best);
+  if (best) UpdateHistory(best, ply, depth);
+  return alpha;
+}
+
+u64 TableChecksum() {
+  u64 sum = 0;
+  for (unsigned i = 0; i < hash_entries; ++i) sum = sum * 31 + (hash_table[i].key ^ hash_table[i].data);
+  return sum;
+}
+
+TEST(SearchReference, SameNodesScoresAndTable) {
+  const char *fens[] = {
+      START,
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+      "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1",
+  };
+  for (const char *fen : fens) {
+    for (int depth = 0; depth <= 3; ++depth) {
+      ASSERT_TRUE(Position(fen));
+      NodeAt(1);
+      nodes = 0;
+      int score = Search(-32767, 32767, depth, 1);
+      unsigned searched = nodes;
+      u64 table = TableChecksum();
+      unsigned history_sum = 0;
+      for (auto &t : history)
+        for (unsigned h : t) history_sum += h;
+
+      ASSERT_TRUE(Position(fen));
+      NodeAt(1);
+      nodes = 0;
+      EXPECT_EQ(ReferenceSearch(-32767, 32767, depth, 1), score) << fen << " depth " << depth;
+      EXPECT_EQ(nodes, searched) << fen << " depth " << depth;
+      EXPECT_EQ(TableChecksum(), table) << fen << " depth " << depth;
+      unsigned reference_history = 0;
+      for (auto &t : history)
+        for (unsigned h : t) reference_history += h;
+      EXPECT_EQ(reference_history, history_sum) << fen << " depth " << depth;
+    }
+  }
+}
+
+}  // namespace
