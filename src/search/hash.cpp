@@ -5,10 +5,10 @@
 #include "board/keys.h"
 #include "search/order.h"
 
-HashEntry *hash_table = nullptr;
+HashEntry fallback_bucket[2];
+HashEntry *hash_table = fallback_bucket;
 unsigned int hash_entries = 0;
 unsigned int hash_mask = 0;
-HashEntry fallback_bucket[2];
 
 namespace {
 
@@ -63,7 +63,10 @@ void ClearTables() {
 
 void FreeHash() {
   if (hash_table != fallback_bucket) delete[] hash_table;
-  hash_table = nullptr;
+  // Whatever runs after this finds the one-bucket table, never freed memory.
+  hash_table = fallback_bucket;
+  hash_entries = 0;
+  hash_mask = 0;
 }
 
 void AgeHash() {
