@@ -1,0 +1,377 @@
+#include "check.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "board/gen.h"
+#include "board/keys.h"
+#include "board/tables.h"
+#include "driver/commands.h"
+#include "driver/fen.h"
+#include "driver/game.h"
+#include "driver/movetext.h"
+#include "driver/startup.h"
+#include "search/clock.h"
+#include "search/hash.h"
+
+namespace {
+
+const int VALUE[8] = {0, 100, 0, 300, 0, 300, 500, 900};
+const int KNIGHT_STEPS[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+const int KING_STEPS[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+const int ROOK_RAYS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+const int BISHOP_RAYS[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+
+bool OnBoard(int r, int f) { return r >= 0 && r < 8 && f >= 0 && f < 8; }
+
+// Whether a man of side `by` attacks sq on the mailbox b.
+bool MailboxAttacked(const int *b, int sq, int by) {
+  int r = sq >> 3, f = sq & 7;
+  int pawn_rank = by == WHITE ? r - 1 : r + 1;
+  for (int df : {-1, 1})
+    if (OnBoard(pawn_rank, f + df) && b[pawn_rank * 8 + f + df] == by + WP) return true;
+  for (auto &s : KNIGHT_STEPS)
+    if (OnBoard(r + s[0], f + s[1]) && b[(r + s[0]) * 8 + f + s[1]] == by + WN) return true;
+  for (auto &s : KING_STEPS)
+    if (OnBoard(r + s[0], f + s[1]) && b[(r + s[0]) * 8 + f + s[1]] == by + WK) return true;
+  for (int pass = 0; pass < 2; ++pass) {
+    auto &rays = pass ? BISHOP_RAYS : ROOK_RAYS;
+    int slider = pass ? WB : WR;
+    for (auto &d : rays) {
+      for (int rr = r + d[0], ff = f + d[1]; OnBoard(rr, ff); rr += d[0], ff += d[1]) {
+        int c = b[rr * 8 + ff];
+        if (c == 0) continue;
+        if (c == by + slider || c == by + WQ) return true;
+        break;
+      }
+    }
+  }
+  return false;
+}
+
+int KingSquare(const int *b, int colour) {
+  for (int s = 0; s < 64; ++s)
+    if (b[s] == colour + WK) return s;
+  return -1;
+}
+
+struct Pseudo {
+  int from, to, promo;
+  bool en_passant, castling;
+};
+
+// The pseudo-legal moves of the side to move on the mailbox.
+int PseudoMoves(Pseudo *out, int ply) {
+  int n = 0, us = side, them = side ^ BLACK;
+  auto add = [&](int from, int to, int promo = 0, bool ep_capture = false, bool castling = false) {
+    out[n++] = Pseudo{from, to, promo, ep_capture, castling};
+  };
+  for (int s = 0; s < 64; ++s) {
+    int c = board[s];
+    if (c == 0 || (c & 8) != us) continue;
+    int r = s >> 3, f = s & 7, type = c & 7;
+    if (type == WP) {
+      int dir = us == WHITE ? 1 : -1, last = us == WHITE ? 7 : 0, start = us == WHITE ? 1 : 6;
+      auto add_pawn = [&](int to) {
+        if ((to >> 3) == last)
+          for (int p : {WQ, WR, WB, WN}) add(s, to, p);
+        else
+          add(s, to);
+      };
+      int ahead = (r + dir) * 8 + f;
+      if (OnBoard(r + dir, f) && board[ahead] == 0) {
+        add_pawn(ahead);
+        int twice = (r + 2 * dir) * 8 + f;
+        if (r == start && board[twice] == 0) add(s, twice);
+      }
+      for (int df : {-1, 1}) {
+        if (!OnBoard(r + dir, f + df)) continue;
+        int to = (r + dir) * 8 + f + df;
+        if (board[to] != 0 && (board[to] & 8) == them)
+          add_pawn(to);
+        else if (ep[ply] != 0 && to == ep[ply] && board[to] == 0)
+          add(s, to, 0, true);
+      }
+    } else if (type == WN || type == WK) {
+      for (auto &st : type == WN ? KNIGHT_STEPS : KING_STEPS) {
+        int rr = r + st[0], ff = f + st[1];
+        if (!OnBoard(rr, ff)) continue;
+        int t = board[rr * 8 + ff];
+        if (t == 0 || (t & 8) == them) add(s, rr * 8 + ff);
+      }
+    } else {
+      for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0 && type == WB) continue;
+        if (pass == 1 && type == WR) continue;
+        for (auto &d : pass ? BISHOP_RAYS : ROOK_RAYS) {
+          for (int rr = r + d[0], ff = f + d[1]; OnBoard(rr, ff); rr += d[0], ff += d[1]) {
+            int t = board[rr * 8 + ff];
+            if (t == 0 || (t & 8) == them) add(s, rr * 8 + ff);
+            if (t != 0) break;
+          }
+        }
+      }
+    }
+  }
+  // Castling: rights, empty squares between, king not passing an attack.
+  int home = us == WHITE ? E1 : E8, rights = castle[ply];
+  int short_right = us == WHITE ? CASTLE_WK : CASTLE_BK, long_right = us == WHITE ? CASTLE_WQ : CASTLE_BQ;
+  if (board[home] == us + WK && !MailboxAttacked(board, home, them)) {
+    if ((rights & short_right) && board[home + 3] == us + WR && board[home + 1] == 0 &&
+        board[home + 2] == 0 && !MailboxAttacked(board, home + 1, them) &&
+        !MailboxAttacked(board, home + 2, them))
+      add(home, home + 2, 0, false, true);
+    if ((rights & long_right) && board[home - 4] == us + WR && board[home - 1] == 0 &&
+        board[home - 2] == 0 && board[home - 3] == 0 && !MailboxAttacked(board, home - 1, them) &&
+        !MailboxAttacked(board, home - 2, them))
+      add(home, home - 2, 0, false, true);
+  }
+  return n;
+}
+
+const char *const FEN_ERRORS[] = {
+    "incomplete fen", "bad rank/file in fen", "invalid piece in fen", "bad color in fen",
+    "no pawns on first or last rank", "each side must have exactly one king",
+    "maximum 8 pawns plus promoted pieces", "side not moving is in check",
+    "ep square gives illegal position", "game over - no moves"};
+
+bool book_switch = false;
+
+}  // namespace
+
+void Fail(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::fprintf(stderr, "check failed: ");
+  std::vfprintf(stderr, format, args);
+  std::fprintf(stderr, "\nboard:");
+  for (int s = 63; s >= 0; --s) std::fprintf(stderr, "%s%d", (s & 7) == 7 ? "\n  " : " ", board[s ^ 7]);
+  std::fprintf(stderr, "\nside %d castle %d ep %d fifty %d game_index %d\n", side, castle[0], ep[0],
+               fifty[0], game_index);
+  va_end(args);
+  std::abort();
+}
+
+void StartEngine(bool book) {
+  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+  char name[] = "velmor", hash[] = "4", book_argument[] = "-book";
+  char *argv[] = {name, hash, book_argument, nullptr};
+  StartUp(book ? 3 : 2, argv);
+  book_switch = book;
+  // Fixed keys, so that a saved input replays the same way.
+  std::srand(12345);
+  FillZobristKeys();
+  BindKeys();
+}
+
+void ResetEngine() {
+  std::srand(1);
+  force_mode = xboard_mode = analyze_mode = false;
+  book_on = book_switch;
+  engine_side = WHITE;
+  post = true;
+  move_time = 2;
+  max_depth = 99;
+  level_moves = level_minutes = level_seconds = level_increment = 0;
+  moves_left = engine_clock = 0;
+  if (!SetFen(START_FEN)) Fail("the start position was refused");
+}
+
+void CheckBoardState(int ply) {
+  u64 b[16] = {};
+  int count[16] = {};
+  u64 by_files = 0, diag_a1h8 = 0, diag_a8h1 = 0, key = 0;
+  int kings[16] = {};
+  for (int s = 0; s < 64; ++s) {
+    int c = board[s];
+    if (c == 0) continue;
+    if (c < 0 || c > 15 || (c & 7) == 0 || (c & 7) == 4) Fail("code %d on square %d", c, s);
+    int colour = c & 8, type = c & 7;
+    u64 bit = 1ULL << s;
+    b[c] |= bit;
+    b[colour] |= bit;
+    if (type == WB || type == WQ) b[4] |= bit;
+    if (type == WR || type == WQ) b[12] |= bit;
+    ++count[c];
+    count[colour] += VALUE[type];
+    if (type != WP && type != WK) ++count[colour + 4];
+    if (type == WK) ++kings[colour];
+    by_files |= 1ULL << (8 * (s & 7) + 7 - (s >> 3));
+    diag_a1h8 |= rot_a1h8_bit[s];
+    diag_a8h1 |= rot_a8h1_bit[s];
+    key ^= ZobristKeys[c * 64 + s];
+  }
+  for (int i = 0; i < 16; ++i) {
+    if (b[i] != bbd[i]) Fail("bbd[%d] is %llx, the board gives %llx", i, bbd[i], b[i]);
+    if (count[i] != pcount[i]) Fail("pcount[%d] is %d, the board gives %d", i, pcount[i], count[i]);
+  }
+  if (by_files != rot90) Fail("rot90 %llx, the board gives %llx", rot90, by_files);
+  if (diag_a1h8 != rot_a1h8) Fail("rot_a1h8 %llx, the board gives %llx", rot_a1h8, diag_a1h8);
+  if (diag_a8h1 != rot_a8h1) Fail("rot_a8h1 %llx, the board gives %llx", rot_a8h1, diag_a8h1);
+  if (kings[WHITE] != 1 || kings[BLACK] != 1) Fail("%d white and %d black kings", kings[WHITE], kings[BLACK]);
+  if (board[wking] != WK || board[bking] != BK) Fail("king squares %d and %d", wking, bking);
+  if (side != WHITE && side != BLACK) Fail("side %d", side);
+  if (castle[ply] < 0 || castle[ply] > 15) Fail("castle[%d] = %d", ply, castle[ply]);
+  int e = ep[ply];
+  bool ep_rank_ok = side == WHITE ? (e >= 40 && e < 48) : (e >= 16 && e < 24);
+  if (e != 0 && !ep_rank_ok) Fail("ep[%d] = %d with side %d to move", ply, e, side);
+  key ^= castle_ep_keys[castle[ply]] ^ castle_ep_keys[e];
+  if (side == BLACK) key ^= side_key;
+  if (key != hashkey) Fail("hashkey %llx, the position gives %llx", hashkey, key);
+  if (fifty[ply] < 0) Fail("fifty[%d] = %d", ply, fifty[ply]);
+
+  // A position the rules allow.
+  for (int s = 0; s < 64; ++s)
+    if ((board[s] & 7) == WP && (s < 8 || s >= 56)) Fail("pawn on square %d", s);
+  int them = side ^ BLACK;
+  if (MailboxAttacked(board, KingSquare(board, them), side)) Fail("the side not to move is in check");
+  const int rights[4][3] = {{CASTLE_WK, E1, H1}, {CASTLE_WQ, E1, A1}, {CASTLE_BK, E8, H8}, {CASTLE_BQ, E8, A8}};
+  for (auto &r : rights) {
+    int colour = r[1] == E1 ? WHITE : BLACK;
+    if ((castle[ply] & r[0]) && (board[r[1]] != colour + WK || board[r[2]] != colour + WR))
+      Fail("castling right %d without king and rook at home", r[0]);
+  }
+  if (e != 0) {
+    int pawn = side == WHITE ? e - 8 : e + 8, f = e & 7;
+    bool beside = (f > 0 && board[pawn - 1] == side + WP) || (f < 7 && board[pawn + 1] == side + WP);
+    if (board[e] != 0 || board[pawn] != them + WP || !beside)
+      Fail("en passant square %d with no capture onto it", e);
+  }
+}
+
+int ReferenceMoves(unsigned *codes, int ply) {
+  static Pseudo pseudo[1024];
+  int n = PseudoMoves(pseudo, ply), legal = 0;
+  for (int i = 0; i < n; ++i) {
+    const Pseudo &m = pseudo[i];
+    int b[64];
+    std::memcpy(b, board, sizeof b);
+    int mover = b[m.from];
+    b[m.from] = 0;
+    b[m.to] = m.promo ? side + m.promo : mover;
+    if (m.en_passant) b[side == WHITE ? m.to - 8 : m.to + 8] = 0;
+    if (m.castling) {
+      bool short_side = m.to > m.from;
+      int rook_from = short_side ? m.from + 3 : m.from - 4, rook_to = short_side ? m.from + 1 : m.from - 1;
+      b[rook_to] = b[rook_from];
+      b[rook_from] = 0;
+    }
+    if (!MailboxAttacked(b, KingSquare(b, side), side ^ BLACK))
+      codes[legal++] = (unsigned)(m.from | m.to << 6 | m.promo << 12);
+  }
+  return legal;
+}
+
+static void CheckMoveWord(Move m, int ply) {
+  int from = MoveFrom(m), to = MoveTo(m), kind = MoveKind(m);
+  if (MoveMover(m) != board[from]) Fail("move %x: mover %d, board has %d", m, MoveMover(m), board[from]);
+  int captured = kind == EN_PASSANT ? (side ^ BLACK) + WP : board[to];
+  if (MoveCaptured(m) != captured) Fail("move %x: captured %d, board has %d", m, MoveCaptured(m), captured);
+  bool castling = (board[from] & 7) == WK && (to - from == 2 || from - to == 2);
+  if (castling != (kind == CASTLE_SHORT || kind == CASTLE_LONG)) Fail("move %x: castling kind %d", m, kind);
+  if ((MovePromo(m) != 0) != (kind == PROMOTION)) Fail("move %x: promotion kind %d", m, kind);
+  if (kind == EN_PASSANT && to != ep[ply]) Fail("move %x: en passant onto %d, ep is %d", m, to, ep[ply]);
+}
+
+// The engine's list against the reference's, as sorted 16-bit codes.
+static void CompareLists(const s_move *list, int count, int ply, const char *what) {
+  static unsigned mine[MAX_MOVES], reference[1024];
+  if (count < 0 || count > MAX_MOVES) Fail("%s: %d moves", what, count);
+  int n = ReferenceMoves(reference, ply);
+  for (int i = 0; i < count; ++i) {
+    mine[i] = list[i].move & 0xFFFF;
+    CheckMoveWord(list[i].move, ply);
+  }
+  std::sort(mine, mine + count);
+  std::sort(reference, reference + n);
+  if (n != count || !std::equal(mine, mine + count, reference)) {
+    for (int i = 0; i < n; ++i)
+      if (!std::binary_search(mine, mine + count, reference[i]))
+        std::fprintf(stderr, "missing: %s\n", MoveToText(reference[i]));
+    for (int i = 0; i < count; ++i)
+      if (!std::binary_search(reference, reference + n, mine[i]))
+        std::fprintf(stderr, "not legal: %s\n", MoveToText(mine[i]));
+    Fail("%s: %d moves, the reference finds %d", what, count, n);
+  }
+}
+
+void CheckGamePosition() {
+  CheckBoardState(0);
+  if (game_index < 0 || game_index >= GAME_RECORDS - 1) Fail("game_index %d", game_index);
+  const GameRecord &r = game_history[game_index];
+  if (r.key != hashkey || r.ep != ep[0] || r.fifty != fifty[0] || r.castle != castle[0])
+    Fail("game record %d does not describe the position", game_index);
+  CompareLists(root_moves, root_count, 0, "root_moves");
+  bool in_check = MailboxAttacked(board, KingSquare(board, side), side ^ BLACK);
+  switch (game_state) {
+    case IN_PROGRESS:
+      if (root_count == 0) Fail("game in progress without a legal move");
+      break;
+    case BLACK_MATED:
+    case WHITE_MATED:
+      if (root_count != 0 || !in_check || (game_state == BLACK_MATED) != (side == BLACK))
+        Fail("mate status %d with %d moves", game_state, root_count);
+      break;
+    case STALEMATE:
+      if (root_count != 0 || in_check) Fail("stalemate status with %d moves", root_count);
+      break;
+    case FIFTY_MOVES:
+      if (fifty[0] < 100) Fail("fifty-move status at count %d", fifty[0]);
+      break;
+  }
+  if (root_count == 0 && game_state != BLACK_MATED && game_state != WHITE_MATED &&
+      game_state != STALEMATE && game_state != STOPPED)
+    Fail("no legal move, status %d", game_state);
+  if (fen_error[sizeof fen_error - 1] != '\0') Fail("fen_error is not terminated");
+  if (fen_error[0]) {
+    bool known = false;
+    for (const char *text : FEN_ERRORS) known = known || std::strcmp(fen_error, text) == 0;
+    if (!known) Fail("fen_error \"%s\"", fen_error);
+  }
+}
+
+void CheckRootMoves() {
+  Snapshot before = TakeSnapshot();
+  static s_move child[MAX_MOVES];
+  for (int i = 0; i < root_count; ++i) {
+    Move m = root_moves[i].move;
+    if (TextToMove(MoveToText(m)) != m) Fail("%s does not read back as its move", MoveToText(m));
+    MakeMove(m, 0);
+    CheckBoardState(1);
+    int count = (int)(GenLegal(child, 1) - child);
+    CompareLists(child, count, 1, "the moves after a root move");
+    UnmakeMove(m, 0);
+    CheckSame(before, "make and unmake of a root move");
+  }
+}
+
+Snapshot TakeSnapshot() {
+  Snapshot s;
+  std::memcpy(s.board, board, sizeof board);
+  std::memcpy(s.bbd, bbd, sizeof bbd);
+  std::memcpy(s.pcount, pcount, sizeof pcount);
+  s.rot90 = rot90;
+  s.rot_a1h8 = rot_a1h8;
+  s.rot_a8h1 = rot_a8h1;
+  s.hashkey = hashkey;
+  s.side = side;
+  s.wking = wking;
+  s.bking = bking;
+  s.castle0 = castle[0];
+  s.ep0 = ep[0];
+  s.fifty0 = fifty[0];
+  return s;
+}
+
+void CheckSame(const Snapshot &before, const char *after_what) {
+  Snapshot now = TakeSnapshot();
+  if (std::memcmp(before.board, now.board, sizeof board) || std::memcmp(before.bbd, now.bbd, sizeof bbd) ||
+      std::memcmp(before.pcount, now.pcount, sizeof pcount) || before.rot90 != now.rot90 ||
+      before.rot_a1h8 != now.rot_a1h8 || before.rot_a8h1 != now.rot_a8h1 ||
+      before.hashkey != now.hashkey || before.side != now.side || before.wking != now.wking ||
+      before.bking != now.bking || before.castle0 != now.castle0 || before.ep0 != now.ep0 ||
+      before.fifty0 != now.fifty0)
+    Fail("%s did not restore the position", after_what);
+}

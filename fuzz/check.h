@@ -1,0 +1,68 @@
+// Checks that the fuzz targets run after every input: the board state's
+// redundant forms agree with `board`, the position is one the rules allow,
+// and the game's legal move list matches a plain mailbox generator that
+// shares no code with the engine's bitboard generators. A failed check
+// prints what differs and aborts, so libFuzzer keeps the input.
+#ifndef VELMOR_FUZZ_CHECK_H
+#define VELMOR_FUZZ_CHECK_H
+
+#include <cstddef>
+#include "board/board.h"
+#include "board/move.h"
+
+// Engine start-up as the program does it (tables, keys, a 4 MB table,
+// the book switch), with standard output sent to /dev/null. Call once.
+void StartEngine(bool book);
+
+// The settings and modes a fresh program starts with (the book as
+// StartEngine set it), and the start position.
+void ResetEngine();
+
+// Invariants 1 to 8 of the board state, with castle/ep/fifty of `ply`.
+void CheckBoardState(int ply = 0);
+
+// The game position: the board state, a legal position, the current game
+// record, and root_moves equal to the reference generator's moves.
+void CheckGamePosition();
+
+// Every root move made at ply 0 keeps the invariants in the child and is
+// unmade to exactly the position before; its text reads back to itself.
+void CheckRootMoves();
+
+// A copy of everything make/unmake and take-back must restore.
+struct Snapshot {
+  int board[64];
+  u64 bbd[16];
+  int pcount[16];
+  u64 rot90, rot_a1h8, rot_a8h1, hashkey;
+  int side, wking, bking, castle0, ep0, fifty0;
+};
+Snapshot TakeSnapshot();
+void CheckSame(const Snapshot &before, const char *after_what);
+
+// The reference generator's legal moves of the position at `ply`, as
+// from | to << 6 | promo << 12 (the low 16 bits of a move word).
+int ReferenceMoves(unsigned *codes, int ply = 0);
+
+// Splits data into the lines that fgets with a 512-byte buffer would
+// deliver and calls run on each (NUL-terminated; the text ends at a NUL
+// byte, as it does for a C string read by fgets).
+template <typename Run>
+void ForEachLine(const unsigned char *data, size_t size, Run run) {
+  char line[512];
+  size_t i = 0;
+  while (i < size) {
+    size_t n = 0;
+    while (i < size && n < sizeof line - 1) {
+      char c = (char)data[i++];
+      line[n++] = c;
+      if (c == '\n') break;
+    }
+    line[n] = '\0';
+    if (!run(line)) return;
+  }
+}
+
+[[noreturn]] void Fail(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+#endif
