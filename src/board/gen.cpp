@@ -13,6 +13,20 @@ namespace {
 const u64 FILE_A = 0x0101010101010101ULL;
 const u64 FILE_H = 0x8080808080808080ULL;
 
+// Writes one move per square of `set`, highest square first, as the square
+// loops' order demands. The loop runs up from the lowest square, which
+// clears in a single step, and fills the slots from the back: the highest
+// square, found by a scan and cleared by a table lookup, would chain both
+// latencies through every step.
+template <typename Word>
+inline s_move *EmitDescending(s_move *list, u64 set, Word word) {
+  int n = 0;
+  for (u64 x = set; x; x &= x - 1) ++n;
+  s_move *slot = list + n;
+  for (; set; set &= set - 1) (--slot)->move = word(__builtin_ctzll(set));
+  return list + n;
+}
+
 inline s_move *Emit(s_move *list, int from, int to, int kind) {
   list->move = MakeMoveWord(from, to, board[to], board[from], kind);
   return list + 1;
@@ -22,13 +36,7 @@ inline s_move *Emit(s_move *list, int from, int to, int kind) {
 // man's part of the word is built once: list stores may alias the board.
 inline s_move *EmitAll(s_move *list, int from, u64 moves) {
   Move base = (Move)(from | board[from] << 20);
-  while (moves) {
-    int t = HighestSquare(moves);
-    moves &= clear_bit[t];
-    list->move = base | t << 6 | board[t] << 16;
-    ++list;
-  }
-  return list;
+  return EmitDescending(list, moves, [base](int t) { return base | t << 6 | board[t] << 16; });
 }
 
 // A pinned man may only move along its pin ray.
@@ -42,11 +50,15 @@ inline bool PinAllows(u64 working, int from, int to) {
 template <bool CAPTURES>
 inline s_move *EmitPawnMoves(s_move *list, u64 targets, int offset, int kind, u64 working) {
   Move base = (Move)((side + 1) << 20 | kind << 24);
+  if (!working)
+    return EmitDescending(list, targets, [base, offset](int to) {
+      return base | (to - offset) | to << 6 | (CAPTURES ? board[to] << 16 : 0);
+    });
   while (targets) {
     int to = HighestSquare(targets);
     targets &= clear_bit[to];
     int from = to - offset;
-    if (working && !PinAllows(working, from, to)) continue;
+    if (!PinAllows(working, from, to)) continue;
     list->move = base | from | to << 6 | (CAPTURES ? board[to] << 16 : 0);
     ++list;
   }
@@ -56,13 +68,7 @@ inline s_move *EmitPawnMoves(s_move *list, u64 targets, int offset, int kind, u6
 // The same for moves onto empty squares: nothing captured.
 inline s_move *EmitQuiets(s_move *list, int from, u64 moves) {
   Move base = (Move)(from | board[from] << 20);
-  while (moves) {
-    int t = HighestSquare(moves);
-    moves &= clear_bit[t];
-    list->move = base | t << 6;
-    ++list;
-  }
-  return list;
+  return EmitDescending(list, moves, [base](int t) { return base | t << 6; });
 }
 
 // Promotions onto `targets`: one word for each piece type of `promos`.
@@ -163,13 +169,6 @@ u64 FindPins() {
   }
   pinned = result;
   return result;
-}
-
-s_move *GenWhitePawnCaptures(s_move *list, u64 target, u64 pinned) {
-  u64 pawns = bbd[WP] & ~rank_mask[6];
-  u64 targets = bbd[BLACK] & target;
-  list = EmitPawnMoves<true>(list, ((pawns & ~FILE_A) << 7) & targets, 7, NORMAL, pinned);
-  return EmitPawnMoves<true>(list, ((pawns & ~FILE_H) << 9) & targets, 9, NORMAL, pinned);
 }
 
 s_move *GenEnPassant(s_move *list, int e, u64 pinned) {
@@ -340,7 +339,8 @@ s_move *GenEvasions(s_move *list, int ply) {
 // here while in check (it would hide the square behind it). Removes each
 // pinned man it handles from `pinned`; the pinned pawns, which `men` never
 // holds, stay in it for the caller's pawn steps. Both checks guard the
-// callers: no pawn is ever passed in, and a king is never pinned.
+// callers: no pawn is ever passed in, and a king is never pinned (it is
+// the man the pins are taken from).
 s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long &pinned, unsigned long long men) {
   assert((men & (bbd[WP] | bbd[BP]))==0);
   while (men & pinned) {
@@ -390,6 +390,13 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
     list = EmitAll(list, c, moves & target);
   }
   return list;
+}
+
+s_move *GenWhitePawnCaptures(s_move *list, u64 target, u64 pinned) {
+  u64 pawns = bbd[WP] & ~rank_mask[6];
+  u64 targets = bbd[BLACK] & target;
+  list = EmitPawnMoves<true>(list, ((pawns & ~FILE_A) << 7) & targets, 7, NORMAL, pinned);
+  return EmitPawnMoves<true>(list, ((pawns & ~FILE_H) << 9) & targets, 9, NORMAL, pinned);
 }
 
 s_move *GenCaptures(s_move *list, int ply) {
