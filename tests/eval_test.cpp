@@ -86,6 +86,38 @@ TEST(Evaluate, MirroredPositionsScoreTheSame) {
   EXPECT_GT(nonzero, 250);
 }
 
+// The evaluation of the position a move leads to, worked out without
+// playing the move, is the evaluation after playing it: every kind of move
+// over random games.
+TEST(Evaluate, AfterAMoveWithoutPlayingIt) {
+  const char *starts[] = {
+      START,
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+      "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
+  };
+  std::mt19937 random(99);
+  int checked = 0;
+  for (const char *fen : starts) {
+    ASSERT_TRUE(Position(fen));
+    for (int ply = 0; ply < 60 && game_state == IN_PROGRESS; ++ply) {
+      for (int i = 0; i < root_count; ++i) {
+        Move move = root_moves[i].move;
+        int predicted = EvaluateAfter(move);
+        MakeMove(move, 0);
+        int actual = Evaluate();
+        UnmakeMove(move, 0);
+        ASSERT_EQ(predicted, actual) << Fen() << " " << MoveToText(move);
+        ++checked;
+      }
+      game_state = MakeGameMove(root_moves[random() % root_count].move);
+    }
+  }
+  EXPECT_GT(checked, 5000);
+}
+
 TEST(CaptureGain, Values) {
   struct { const char *what, *fen, *move; int gain; } cases[] = {
       {"queen takes a defended pawn", "4k3/3p4/8/8/8/8/8/3QK3 w - - 0 1", "d1d7", -800},

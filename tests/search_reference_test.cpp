@@ -1,7 +1,10 @@
-// The search against a plain transcription of its rules: the same moves
-// ordered by five bubble passes over the whole scored list, the first move
-// tried only after sorting. Node counts, scores and the table must agree
-// exactly, or the ordering shortcuts have changed what is searched.
+// The search against a plain transcription of its rules: every move
+// played before its node is searched, the moves ordered by five bubble
+// passes over the whole scored list before the first one is tried. Node
+// counts, scores, the table and the history must agree exactly, or the
+// shortcuts of the real search have changed what it searches.
+#include <vector>
+
 #include "driver/game.h"
 #include "eval/eval.h"
 #include "eval/quiesce.h"
@@ -34,6 +37,56 @@ void BubbleOrder(s_move *first, s_move *end, int ply, Move hash_move) {
   }
 }
 
+void ReferenceFilter(s_move *first, s_move *&end) {
+  int best = 0;
+  for (s_move *m = first; m < end;) {
+    int gain = CaptureGain(m->move);
+    if (gain < 0) {
+      *m = *--end;
+      continue;
+    }
+    if (gain > best) {
+      s_move kept = *m;
+      for (s_move *p = m; p > first; --p) *p = p[-1];
+      *first = kept;
+      best = gain;
+    }
+    ++m;
+  }
+}
+
+int ReferenceQuiesce(int alpha, int beta, int ply) {
+  pv_length[ply] = ply;
+  ++nodes;
+  if (ply >= 64) return beta;
+  int s = Evaluate();
+  if (s > alpha) {
+    if (s >= beta) return s;
+    alpha = s;
+  }
+  s_move *first = ply_records[ply - 1].list_end, *end;
+  if (InCheck()) {
+    end = GenEvasions(first, ply);
+    if (end == first) return -31000 + ply;
+  } else {
+    end = GenCaptures(first, ply);
+    if (end == first) return s;
+  }
+  ReferenceFilter(first, end);
+  ply_records[ply].list_end = end;
+  for (s_move *m = first; m < end; ++m) {
+    MakeMove(m->move, ply);
+    int v = -ReferenceQuiesce(-beta, -alpha, ply + 1);
+    UnmakeMove(m->move, ply);
+    if (v > alpha) {
+      if (v >= beta) return v;
+      alpha = v;
+      UpdatePV(ply, m->move);
+    }
+  }
+  return alpha;
+}
+
 int ReferenceSearch(int alpha, int beta, int depth, int ply) {
   ++nodes;
   pv_length[ply] = ply;
@@ -63,7 +116,7 @@ int ReferenceSearch(int alpha, int beta, int depth, int ply) {
   Move best = 0;
   for (s_move *m = first; m < end; ++m) {
     MakeMove(m->move, ply);
-    int v = depth > 0 ? -ReferenceSearch(-beta, -alpha, depth - 1, ply + 1) : -Quiesce(-beta, -alpha, ply + 1);
+    int v = depth > 0 ? -ReferenceSearch(-beta, -alpha, depth - 1, ply + 1) : -ReferenceQuiesce(-beta, -alpha, ply + 1);
     UnmakeMove(m->move, ply);
     if (v > alpha) {
       if (v >= beta) {
@@ -95,6 +148,8 @@ TEST(SearchReference, SameNodesScoresAndTable) {
       "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
       "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
       "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1",
+      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+      "8/8/8/K2pP2r/8/8/8/7k w - d6 0 2",
   };
   for (const char *fen : fens) {
     for (int depth = 0; depth <= 3; ++depth) {
@@ -103,6 +158,7 @@ TEST(SearchReference, SameNodesScoresAndTable) {
       nodes = 0;
       int score = Search(-32767, 32767, depth, 1);
       unsigned searched = nodes;
+      std::vector<Move> line(pv[1] + 1, pv[1] + pv_length[1]);
       u64 table = TableChecksum();
       unsigned history_sum = 0;
       for (auto &t : history)
@@ -113,6 +169,7 @@ TEST(SearchReference, SameNodesScoresAndTable) {
       nodes = 0;
       EXPECT_EQ(ReferenceSearch(-32767, 32767, depth, 1), score) << fen << " depth " << depth;
       EXPECT_EQ(nodes, searched) << fen << " depth " << depth;
+      EXPECT_EQ(std::vector<Move>(pv[1] + 1, pv[1] + pv_length[1]), line) << fen << " depth " << depth;
       EXPECT_EQ(TableChecksum(), table) << fen << " depth " << depth;
       unsigned reference_history = 0;
       for (auto &t : history)

@@ -62,19 +62,79 @@ inline int InnerRanks(const short (&table)[8][256], u64 x) {
 
 int Centrality(int square) { return terms.centrality[square]; }
 
-int Evaluate() {
-  int score = pcount[WHITE] - pcount[BLACK];
+namespace {
 
-  u64 wp = bbd[WP], bp = bbd[BP];
+// White's view from the inputs that the evaluation reads.
+inline int WhiteScore(int material, u64 wp, u64 bp, int white_pawns, int black_pawns, u64 white_minors,
+                      u64 black_minors, int pieces, int wk, int bk) {
+  int score = material;
   score += InnerRanks(terms.white_pawns, wp) - InnerRanks(terms.black_pawns, bp);
   // Pawns on one file beyond the first cost 10 each.
-  score -= 10 * (pcount[WP] - terms.bits[FileByte(wp)]);
-  score += 10 * (pcount[BP] - terms.bits[FileByte(bp)]);
+  score -= 10 * (white_pawns - terms.bits[FileByte(wp)]);
+  score += 10 * (black_pawns - terms.bits[FileByte(bp)]);
+  score += InnerRanks(terms.central, white_minors) - InnerRanks(terms.central, black_minors);
+  if (pieces < 5) score += terms.centrality[wk] - terms.centrality[bk];
+  return score;
+}
 
-  score += InnerRanks(terms.central, bbd[WN] | bbd[WB]);
-  score -= InnerRanks(terms.central, bbd[BN] | bbd[BB]);
+}  // namespace
 
-  if (pcount[4] + pcount[12] < 5) score += terms.centrality[wking] - terms.centrality[bking];
-
+int Evaluate() {
+  int score = WhiteScore(pcount[WHITE] - pcount[BLACK], bbd[WP], bbd[BP], pcount[WP], pcount[BP],
+                         bbd[WN] | bbd[WB], bbd[BN] | bbd[BB], pcount[4] + pcount[12], wking, bking);
   return side == BLACK ? -score : score;
+}
+
+int EvaluateAfter(Move move) {
+  int from = MoveFrom(move), to = MoveTo(move), captured = MoveCaptured(move);
+  int piece = MoveMover(move), kind = MoveKind(move);
+  bool white = side == WHITE;
+  // The inputs from the mover's side ("own") and the other side's.
+  int material = white ? pcount[WHITE] - pcount[BLACK] : pcount[BLACK] - pcount[WHITE];
+  u64 own_pawns = bbd[side + 1], their_pawns = bbd[(side ^ 8) + 1];
+  int own_pawn_count = pcount[side + 1], their_pawn_count = pcount[(side ^ 8) + 1];
+  u64 own_minors = bbd[side + 3] | bbd[side + 5], their_minors = bbd[(side ^ 8) + 3] | bbd[(side ^ 8) + 5];
+  int pieces = pcount[4] + pcount[12];
+  int own_king = white ? wking : bking;
+
+  if (captured) {
+    int square = kind == EN_PASSANT ? (white ? to - 8 : to + 8) : to;
+    material += piece_value[captured];
+    switch (captured & 7) {
+      case 1:
+        their_pawns ^= square_bit[square];
+        --their_pawn_count;
+        break;
+      case 3:
+      case 5:
+        their_minors ^= square_bit[square];
+        --pieces;
+        break;
+      default:
+        --pieces;
+        break;
+    }
+  }
+  int type = piece & 7;
+  if (kind == PROMOTION) {
+    int promo = MovePromo(move);
+    own_pawns ^= square_bit[from];
+    --own_pawn_count;
+    material += piece_value[promo] - piece_value[WP];
+    ++pieces;
+    if (promo == 3 || promo == 5) own_minors |= square_bit[to];
+  } else if (type == 1) {
+    own_pawns ^= square_bit[from] | square_bit[to];
+  } else if (type == 3 || type == 5) {
+    own_minors ^= square_bit[from] | square_bit[to];
+  } else if (type == 2) {
+    own_king = to;  // castling moves a rook too, which the evaluation does not see
+  }
+
+  // The side to move after the move is the other side: its view.
+  if (white)
+    return -WhiteScore(material, own_pawns, their_pawns, own_pawn_count, their_pawn_count, own_minors,
+                       their_minors, pieces, own_king, bking);
+  return WhiteScore(-material, their_pawns, own_pawns, their_pawn_count, own_pawn_count, their_minors,
+                    own_minors, pieces, wking, own_king);
 }

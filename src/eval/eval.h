@@ -13,6 +13,9 @@ const u64 ring2 = 0x007E424242427E00ULL;
 // doubled pawns, centre pawns, central minor pieces, and a central king
 // when few pieces are left.
 int Evaluate();
+// Evaluate of the position that move (of the side to move) leads to,
+// without playing it.
+int EvaluateAfter(Move move);
 int Centrality(int square);
 
 // What a capture or promotion of the side to move wins, counting the

@@ -30,16 +30,11 @@ s_move *FilterCaptures(s_move *first, s_move *end) {
   return end;
 }
 
-int Quiesce(int alpha, int beta, int ply) {
-  pv_length[ply] = ply;
-  ++nodes;
-  if (ply >= MAX_PLY) return beta;
-  if ((nodes & 1023) == 0) {
-    CheckTime();
-    if (time_up) return 0;
-  }
+namespace {
 
-  int s = Evaluate();
+// The quiescence node from its stand-pat score s on (the steps after the
+// evaluation).
+int QuiesceFrom(int s, int alpha, int beta, int ply) {
   if (s > alpha) {
     if (s >= beta) return s;
     alpha = s;
@@ -60,9 +55,7 @@ int Quiesce(int alpha, int beta, int ply) {
 
   for (s_move *m = first; m < end; ++m) {
     Move move = m->move;
-    MakeMove(move, ply);
-    int v = -Quiesce(-beta, -alpha, ply + 1);
-    UnmakeMove(move, ply);
+    int v = -QuiesceAfter(move, -beta, -alpha, ply + 1);
     if (time_up) return 0;
     if (v > alpha) {
       if (v >= beta) return v;
@@ -71,4 +64,34 @@ int Quiesce(int alpha, int beta, int ply) {
     }
   }
   return alpha;
+}
+
+}  // namespace
+
+int Quiesce(int alpha, int beta, int ply) {
+  pv_length[ply] = ply;
+  ++nodes;
+  if (ply >= MAX_PLY) return beta;
+  if ((nodes & 1023) == 0) {
+    CheckTime();
+    if (time_up) return 0;
+  }
+  return QuiesceFrom(Evaluate(), alpha, beta, ply);
+}
+
+int QuiesceAfter(Move move, int alpha, int beta, int ply) {
+  pv_length[ply] = ply;
+  ++nodes;
+  if (ply >= MAX_PLY) return beta;
+  if ((nodes & 1023) == 0) {
+    CheckTime();
+    if (time_up) return 0;
+  }
+  // Most leaves stand pat at once: for them the move need not be played.
+  int s = EvaluateAfter(move);
+  if (s >= beta) return s;
+  MakeMove(move, ply - 1);
+  int v = QuiesceFrom(s, alpha, beta, ply);
+  UnmakeMove(move, ply - 1);
+  return v;
 }

@@ -6,6 +6,11 @@
 // Captures-only search from a stand-pat score (evasions when in check).
 int Quiesce(int alpha, int beta, int ply);
 
+// Quiesce at ply of the position that move leads to from ply - 1, exactly
+// as MakeMove, Quiesce, UnmakeMove; the move is played only when the
+// stand-pat score does not decide the node at once.
+int QuiesceAfter(Move move, int alpha, int beta, int ply);
+
 // Drops the moves that lose material by CaptureGain and brings the first
 // one of the highest gain to the front; the rest stay as the walk leaves
 // them. Returns the new end of the list.

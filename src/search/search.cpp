@@ -52,15 +52,15 @@ int Search(int alpha, int beta, int depth, int ply) {
 
   Move best = 0;
   for (s_move *m = first;;) {
-    MakeMove(move, ply);
     int v;
     if (depth > 0) {
+      MakeMove(move, ply);
       HashPrefetch();
       v = -Search(-beta, -alpha, depth - 1, ply + 1);
+      UnmakeMove(move, ply);
     } else {
-      v = -Quiesce(-beta, -alpha, ply + 1);
+      v = -QuiesceAfter(move, -beta, -alpha, ply + 1);
     }
-    UnmakeMove(move, ply);
     if (time_up) return 0;
     if (v > alpha) {
       if (v >= beta) {
