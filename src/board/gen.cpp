@@ -135,40 +135,40 @@ const int ALL_PROMOTIONS[4] = {7, 3, 5, 6};
 
 }  // namespace
 
+// A man is pinned when it is the only man between its king and an enemy
+// slider that moves along their common line: the same set as looking out
+// from the king for the first own man and beyond it for such a slider,
+// found from the few sliders on the king's lines instead. Each pinned man
+// keeps its ray: the pinner's square and the squares between it and the
+// king, the only squares the man may still move to (it may take the
+// pinner).
 u64 FindPins() {
   if (hashkey == pin_cache_key) return pinned;
   pin_cache_key = hashkey;
   int s = side;
   int k = s == WHITE ? wking : bking;
-  u64 enemy = bbd[s ^ 8];
-  // No enemy slider on a line through the king: nothing can be pinned.
-  u64 aligned = ((rank_att[k][0] | file_att[k][0]) & bbd[12]) |
-                ((a8h1_att[k][0] | a1h8_att[k][0]) & bbd[4]);
-  if (!(aligned & enemy)) {
-    pinned = 0;
-    return 0;
-  }
-  u64 candidates = bbd[s] & (RookAttacks(k) | BishopAttacks(k));
+  u64 own = bbd[s];
+  u64 occ = bbd[WHITE] | bbd[BLACK];
+  u64 sliders = (((rank_att[k][0] | file_att[k][0]) & bbd[12]) |
+                 ((a8h1_att[k][0] | a1h8_att[k][0]) & bbd[4])) & bbd[s ^ 8];
   u64 result = 0;
-  while (candidates) {
-    int c = HighestSquare(candidates);
-    candidates &= clear_bit[c];
-    u64 pinner;
-    switch (line_dir[k][c]) {
-      case 1: case -1: pinner = RankAttacks(c) & bbd[12]; break;
-      case 8: case -8: pinner = FileAttacks(c) & bbd[12]; break;
-      case 7: case -7: pinner = A8H1Attacks(c) & bbd[4]; break;
-      default: pinner = A1H8Attacks(c) & bbd[4]; break;
-    }
-    pinner &= enemy;
-    if (pinner) {
-      int p = HighestSquare(pinner);
-      result |= square_bit[c];
-      pin_ray[c] = square_bit[p] | between[k][p];
+  for (; sliders; sliders &= sliders - 1) {
+    int p = __builtin_ctzll(sliders);
+    u64 shield = between[k][p] & occ;
+    if (shield && !(shield & (shield - 1)) && (shield & own)) {
+      result |= shield;
+      pin_ray[__builtin_ctzll(shield)] = square_bit[p] | between[k][p];
     }
   }
   pinned = result;
   return result;
+}
+
+s_move *GenWhitePawnCaptures(s_move *list, u64 target, u64 pinned) {
+  u64 pawns = bbd[WP] & ~rank_mask[6];
+  u64 targets = bbd[BLACK] & target;
+  list = EmitPawnMoves<true>(list, ((pawns & ~FILE_A) << 7) & targets, 7, NORMAL, pinned);
+  return EmitPawnMoves<true>(list, ((pawns & ~FILE_H) << 9) & targets, 9, NORMAL, pinned);
 }
 
 s_move *GenEnPassant(s_move *list, int e, u64 pinned) {
@@ -390,13 +390,6 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
     list = EmitAll(list, c, moves & target);
   }
   return list;
-}
-
-s_move *GenWhitePawnCaptures(s_move *list, u64 target, u64 pinned) {
-  u64 pawns = bbd[WP] & ~rank_mask[6];
-  u64 targets = bbd[BLACK] & target;
-  list = EmitPawnMoves<true>(list, ((pawns & ~FILE_A) << 7) & targets, 7, NORMAL, pinned);
-  return EmitPawnMoves<true>(list, ((pawns & ~FILE_H) << 9) & targets, 9, NORMAL, pinned);
 }
 
 s_move *GenCaptures(s_move *list, int ply) {
