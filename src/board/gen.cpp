@@ -238,7 +238,7 @@ s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
   u64 empty = ~(bbd[WHITE] | bbd[BLACK]);
   while (men & working) {
     int c = HighestSquare(men & working);
-    men &= clear_bit[c];
+    men ^= 1ULL << c;
     u64 moves;
     switch (board[c] & 7) {
       case 5: moves = BishopAttacks(c); break;
@@ -252,7 +252,7 @@ s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
   }
   while (men) {
     int c = HighestSquare(men);
-    men &= clear_bit[c];
+    men ^= 1ULL << c;
     u64 moves;
     switch (board[c] & 7) {
       case 2: {
@@ -370,7 +370,7 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
   int enemy = side ^ 8;
   while (men) {
     int c = HighestSquare(men);
-    men &= clear_bit[c];
+    men ^= 1ULL << c;
     u64 moves;
     switch (board[c] & 7) {
       case 2: {
