@@ -105,7 +105,7 @@ TEST(Evaluate, AfterAMoveWithoutPlayingIt) {
     for (int ply = 0; ply < 60 && game_state == IN_PROGRESS; ++ply) {
       for (int i = 0; i < root_count; ++i) {
         Move move = root_moves[i].move;
-        int predicted = EvaluateAfter(move);
+        int predicted = EvaluateAfter(move, Evaluate());
         MakeMove(move, 0);
         int actual = Evaluate();
         UnmakeMove(move, 0);

@@ -18,12 +18,21 @@ struct SquareTerms {
   short black_pawns[8][256];
   // Centrality of the squares of one rank byte.
   short central[8][256];
+  // One pawn's term on a square, for its own side: the rank index (White)
+  // or 7 minus it (Black), plus 5 in the centre.
+  short white_pawn[64];
+  short black_pawn[64];
   unsigned char bits[256];  // set bits of a byte
 };
 
 constexpr SquareTerms MakeSquareTerms() {
   SquareTerms t{};
-  for (int s = 0; s < 64; ++s) t.centrality[s] = CentralityOf(s);
+  for (int s = 0; s < 64; ++s) {
+    int centre_pawn = (CENTER >> s & 1) ? 5 : 0;
+    t.centrality[s] = CentralityOf(s);
+    t.white_pawn[s] = (short)((s >> 3) + centre_pawn);
+    t.black_pawn[s] = (short)(7 - (s >> 3) + centre_pawn);
+  }
   for (int b = 0; b < 256; ++b)
     for (int f = 0; f < 8; ++f) t.bits[b] += b >> f & 1;
   for (int r = 0; r < 8; ++r) {
@@ -58,56 +67,49 @@ inline int InnerRanks(const short (&table)[8][256], u64 x) {
          table[5][(x >> 40) & 0xFF] + table[6][(x >> 48) & 0xFF];
 }
 
+// What doubled pawns cost a side with these pawns.
+inline int Doubled(u64 pawns, int count) { return 10 * (count - terms.bits[FileByte(pawns)]); }
+
 }  // namespace
 
 int Centrality(int square) { return terms.centrality[square]; }
 
-namespace {
-
-// White's view from the inputs that the evaluation reads.
-inline int WhiteScore(int material, u64 wp, u64 bp, int white_pawns, int black_pawns, u64 white_minors,
-                      u64 black_minors, int pieces, int wk, int bk) {
-  int score = material;
-  score += InnerRanks(terms.white_pawns, wp) - InnerRanks(terms.black_pawns, bp);
-  // Pawns on one file beyond the first cost 10 each.
-  score -= 10 * (white_pawns - terms.bits[FileByte(wp)]);
-  score += 10 * (black_pawns - terms.bits[FileByte(bp)]);
-  score += InnerRanks(terms.central, white_minors) - InnerRanks(terms.central, black_minors);
-  if (pieces < 5) score += terms.centrality[wk] - terms.centrality[bk];
-  return score;
-}
-
-}  // namespace
-
 int Evaluate() {
-  int score = WhiteScore(pcount[WHITE] - pcount[BLACK], bbd[WP], bbd[BP], pcount[WP], pcount[BP],
-                         bbd[WN] | bbd[WB], bbd[BN] | bbd[BB], pcount[4] + pcount[12], wking, bking);
+  u64 wp = bbd[WP], bp = bbd[BP];
+  int score = pcount[WHITE] - pcount[BLACK];
+  score += InnerRanks(terms.white_pawns, wp) - InnerRanks(terms.black_pawns, bp);
+  score += Doubled(bp, pcount[BP]) - Doubled(wp, pcount[WP]);
+  score += InnerRanks(terms.central, bbd[WN] | bbd[WB]) - InnerRanks(terms.central, bbd[BN] | bbd[BB]);
+  if (pcount[4] + pcount[12] < 5) score += terms.centrality[wking] - terms.centrality[bking];
   return side == BLACK ? -score : score;
 }
 
-int EvaluateAfter(Move move) {
+int EvaluateAfter(Move move, int current) {
   int from = MoveFrom(move), to = MoveTo(move), captured = MoveCaptured(move);
   int piece = MoveMover(move), kind = MoveKind(move);
-  bool white = side == WHITE;
-  // The inputs from the mover's side ("own") and the other side's.
-  int material = white ? pcount[WHITE] - pcount[BLACK] : pcount[BLACK] - pcount[WHITE];
-  u64 own_pawns = bbd[side + 1], their_pawns = bbd[(side ^ 8) + 1];
-  int own_pawn_count = pcount[side + 1], their_pawn_count = pcount[(side ^ 8) + 1];
-  u64 own_minors = bbd[side + 3] | bbd[side + 5], their_minors = bbd[(side ^ 8) + 3] | bbd[(side ^ 8) + 5];
+  int us = side, them = side ^ 8;
+  const short *own_pawn = us == WHITE ? terms.white_pawn : terms.black_pawn;
+  const short *their_pawn = us == WHITE ? terms.black_pawn : terms.white_pawn;
+  const int *centrality = terms.centrality;
+  int own_king = us == WHITE ? wking : bking, their_king = us == WHITE ? bking : wking;
   int pieces = pcount[4] + pcount[12];
-  int own_king = white ? wking : bking;
+  int king_term = pieces < 5 ? centrality[own_king] - centrality[their_king] : 0;
 
+  // The change of every term, from the mover's view.
+  int gain = 0;
   if (captured) {
-    int square = kind == EN_PASSANT ? (white ? to - 8 : to + 8) : to;
-    material += piece_value[captured];
+    int square = kind == EN_PASSANT ? (us == WHITE ? to - 8 : to + 8) : to;
+    gain += piece_value[captured];
     switch (captured & 7) {
-      case 1:
-        their_pawns ^= square_bit[square];
-        --their_pawn_count;
+      case 1: {
+        u64 pawns = bbd[them + 1];
+        int count = pcount[them + 1];
+        gain += their_pawn[square] + Doubled(pawns ^ square_bit[square], count - 1) - Doubled(pawns, count);
         break;
+      }
       case 3:
       case 5:
-        their_minors ^= square_bit[square];
+        gain += centrality[square];
         --pieces;
         break;
       default:
@@ -118,23 +120,26 @@ int EvaluateAfter(Move move) {
   int type = piece & 7;
   if (kind == PROMOTION) {
     int promo = MovePromo(move);
-    own_pawns ^= square_bit[from];
-    --own_pawn_count;
-    material += piece_value[promo] - piece_value[WP];
+    u64 pawns = bbd[us + 1];
+    int count = pcount[us + 1];
+    gain += piece_value[promo] - piece_value[WP] - own_pawn[from];
+    gain -= Doubled(pawns ^ square_bit[from], count - 1) - Doubled(pawns, count);
+    if (promo == 3 || promo == 5) gain += centrality[to];
     ++pieces;
-    if (promo == 3 || promo == 5) own_minors |= square_bit[to];
   } else if (type == 1) {
-    own_pawns ^= square_bit[from] | square_bit[to];
+    gain += own_pawn[to] - own_pawn[from];
+    if (captured) {  // onto another file
+      u64 pawns = bbd[us + 1];
+      int count = pcount[us + 1];
+      gain -= Doubled(pawns ^ square_bit[from] ^ square_bit[to], count) - Doubled(pawns, count);
+    }
   } else if (type == 3 || type == 5) {
-    own_minors ^= square_bit[from] | square_bit[to];
+    gain += centrality[to] - centrality[from];
   } else if (type == 2) {
     own_king = to;  // castling moves a rook too, which the evaluation does not see
   }
+  gain += (pieces < 5 ? centrality[own_king] - centrality[their_king] : 0) - king_term;
 
   // The side to move after the move is the other side: its view.
-  if (white)
-    return -WhiteScore(material, own_pawns, their_pawns, own_pawn_count, their_pawn_count, own_minors,
-                       their_minors, pieces, own_king, bking);
-  return WhiteScore(-material, their_pawns, own_pawns, their_pawn_count, own_pawn_count, their_minors,
-                    own_minors, pieces, wking, own_king);
+  return -(current + gain);
 }

@@ -14,8 +14,9 @@ const u64 ring2 = 0x007E424242427E00ULL;
 // when few pieces are left.
 int Evaluate();
 // Evaluate of the position that move (of the side to move) leads to,
-// without playing it.
-int EvaluateAfter(Move move);
+// without playing it; current is Evaluate of the present position. Only
+// the terms the move changes are worked out.
+int EvaluateAfter(Move move, int current);
 int Centrality(int square);
 
 // What a capture or promotion of the side to move wins, counting the

@@ -55,7 +55,7 @@ int QuiesceFrom(int s, int alpha, int beta, int ply) {
 
   for (s_move *m = first; m < end; ++m) {
     Move move = m->move;
-    int v = -QuiesceAfter(move, -beta, -alpha, ply + 1);
+    int v = -QuiesceAfter(move, -beta, -alpha, ply + 1, s);
     if (time_up) return 0;
     if (v > alpha) {
       if (v >= beta) return v;
@@ -79,7 +79,7 @@ int Quiesce(int alpha, int beta, int ply) {
   return QuiesceFrom(Evaluate(), alpha, beta, ply);
 }
 
-int QuiesceAfter(Move move, int alpha, int beta, int ply) {
+int QuiesceAfter(Move move, int alpha, int beta, int ply, int current) {
   pv_length[ply] = ply;
   ++nodes;
   if (ply >= MAX_PLY) return beta;
@@ -88,7 +88,7 @@ int QuiesceAfter(Move move, int alpha, int beta, int ply) {
     if (time_up) return 0;
   }
   // Most leaves stand pat at once: for them the move need not be played.
-  int s = EvaluateAfter(move);
+  int s = EvaluateAfter(move, current);
   if (s >= beta) return s;
   MakeMove(move, ply - 1);
   int v = QuiesceFrom(s, alpha, beta, ply);

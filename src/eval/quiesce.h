@@ -8,8 +8,9 @@ int Quiesce(int alpha, int beta, int ply);
 
 // Quiesce at ply of the position that move leads to from ply - 1, exactly
 // as MakeMove, Quiesce, UnmakeMove; the move is played only when the
-// stand-pat score does not decide the node at once.
-int QuiesceAfter(Move move, int alpha, int beta, int ply);
+// stand-pat score does not decide the node at once. current is Evaluate
+// of the position before the move.
+int QuiesceAfter(Move move, int alpha, int beta, int ply, int current);
 
 // Drops the moves that lose material by CaptureGain and brings the first
 // one of the highest gain to the front; the rest stay as the walk leaves

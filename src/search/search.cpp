@@ -3,6 +3,7 @@
 #include "board/attack.h"
 #include "board/gen.h"
 #include "driver/game.h"
+#include "eval/eval.h"
 #include "eval/quiesce.h"
 #include "search/clock.h"
 #include "search/hash.h"
@@ -50,6 +51,8 @@ int Search(int alpha, int beta, int depth, int ply) {
   ply_records[ply].list_end = end;
   Move move = ScoreMoves(first, end, ply, hash_move)->move;
 
+  // The frontier's replies are scored from this position's evaluation.
+  int current = depth > 0 ? 0 : Evaluate();
   Move best = 0;
   for (s_move *m = first;;) {
     int v;
@@ -59,7 +62,7 @@ int Search(int alpha, int beta, int depth, int ply) {
       v = -Search(-beta, -alpha, depth - 1, ply + 1);
       UnmakeMove(move, ply);
     } else {
-      v = -QuiesceAfter(move, -beta, -alpha, ply + 1);
+      v = -QuiesceAfter(move, -beta, -alpha, ply + 1, current);
     }
     if (time_up) return 0;
     if (v > alpha) {
