@@ -44,6 +44,9 @@ int Search(int alpha, int beta, int depth, int ply) {
   int hash_score;
   Move hash_move;
   if (HashProbe(ply, depth, alpha, beta, hash_score, hash_move)) return hash_score;
+  // The hash move is nearly always tried first: start loading its bucket
+  // while the moves are generated and scored.
+  if (hash_move && depth > 0) HashPrefetchAfter(hash_move);
 
   s_move *first = ply_records[ply - 1].list_end;
   s_move *end = GenLegal(first, ply);
