@@ -303,19 +303,19 @@ s_move *GenEvasions(s_move *list, int ply) {
                  (BishopAttacks(k) & bbd[4] & enemy) | (RookAttacks(k) & bbd[12] & enemy);
   int c1 = HighestSquare(checkers);
   u64 rest = checkers & clear_bit[c1];
-  int d1 = (pawn_checkers & square_bit[c1]) ? 0 : line_dir[c1][k];
-  int d2 = 0;
-  if (rest) {
-    int c2 = HighestSquare(rest);
-    d2 = (pawn_checkers & square_bit[c2]) ? 0 : line_dir[c2][k];
-  }
+  // Set-up admits more than two checkers: the king steps straight away
+  // from none of them along its line. Bit step + 9 of lines marks each
+  // checker's step towards the king (a pawn does not slide).
+  unsigned lines = 0;
+  for (u64 c = checkers & ~pawn_checkers; c; c &= clear_bit[HighestSquare(c)])
+    lines |= 1u << (line_dir[HighestSquare(c)][k] + 9);
 
   u64 king_targets = king_att[k] & ~own;
   while (king_targets) {
     int t = HighestSquare(king_targets);
     king_targets &= clear_bit[t];
     int step = line_dir[k][t];
-    if (step != d1 && step != d2 && !Attacked(t, e)) list = Emit(list, k, t, NORMAL);
+    if (!((lines >> (step + 9)) & 1) && !Attacked(t, e)) list = Emit(list, k, t, NORMAL);
   }
   if (rest) return list;
 
