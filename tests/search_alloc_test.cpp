@@ -7,6 +7,10 @@
 #include "search/think.h"
 #include "search_support.h"
 
+// AddressSanitizer brings its own allocator; counting around it would
+// replace its interceptors, so the sanitized build leaves this test out.
+#ifndef __SANITIZE_ADDRESS__
+
 extern "C" void *__libc_malloc(size_t size);
 extern "C" void *__libc_calloc(size_t count, size_t size);
 extern "C" void *__libc_realloc(void *block, size_t size);
@@ -60,3 +64,5 @@ TEST(NoAllocation, ThinkAndSearchAllocateNothing) {
 }
 
 }  // namespace
+
+#endif  // __SANITIZE_ADDRESS__

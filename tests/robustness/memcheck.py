@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""A scripted game under valgrind's memcheck: no memory error, and after
+`quit` (and at the end of input) every heap block is released.
+
+  memcheck.py VELMOR
+"""
+
+import re
+import subprocess
+import sys
+
+GAME = """xboard
+protover 2
+new
+post
+sd 3
+e2e4
+d2d4
+force
+g8f6
+go
+unmove
+unmove
+setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1
+go
+setboard 8/8/8/8/8/8/8/8 w - - 0 1
+analyze
+exit
+board
+ping 1
+"""
+
+
+def Memcheck(velmor, text, status_wanted):
+    command = ["valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=all",
+               "--errors-for-leak-kinds=all", "--error-exitcode=99", velmor, "4"]
+    proc = subprocess.run(command, input=text.encode(), stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=600)
+    report = proc.stderr.decode(errors="replace")
+    errors = re.search(r"ERROR SUMMARY: (\d+) errors", report)
+    freed = "All heap blocks were freed -- no leaks are possible" in report
+    moves = len(re.findall(r"^move ", proc.stdout.decode(errors="replace"), re.M))
+    ok = proc.returncode == status_wanted and errors and errors.group(1) == "0" and freed and moves
+    label = "after quit" if status_wanted == 0 else "at the end of input"
+    print("%s: exit status %d, %s errors, %s, %d engine moves" %
+          (label, proc.returncode, errors.group(1) if errors else "?",
+           "all heap blocks freed" if freed else "heap blocks left", moves))
+    if not ok:
+        sys.stdout.write(report)
+    return bool(ok)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    results = [Memcheck(sys.argv[1], GAME + "quit\n", 0), Memcheck(sys.argv[1], GAME, 1)]
+    print("%d passed, %d failed" % (results.count(True), results.count(False)))
+    return 0 if all(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
