@@ -16,7 +16,7 @@ if [ ! -x "$bench" ]; then
   exit 2
 fi
 
-echo "== velmor-bench ${DEPTH:-}"
+echo "== velmor-bench${DEPTH:+ $DEPTH}"
 out=$("$bench" ${DEPTH:-}) || exit 1
 echo "$out" | tail -4
 velmor_nps=$(echo "$out" | sed -n 's/^Nodes\/second: //p')
