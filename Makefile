@@ -30,7 +30,8 @@ bench: build
 book:
 	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS) --target velmor-bookgen
-	./build/velmor-bookgen src/book/book.txt > src/book/book_data.cpp
+	./build/velmor-bookgen src/book/book.txt > src/book/book_data.cpp.new
+	mv src/book/book_data.cpp.new src/book/book_data.cpp
 
 # Real-world checks: xboard games, sanitizers, valgrind, fuzzing; install.
 .PHONY: test-gui match test-sanitize test-valgrind fuzz fuzz-build install uninstall

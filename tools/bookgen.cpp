@@ -246,7 +246,7 @@ void ReadSource(const char *name, std::vector<Entry> &entries, std::vector<Step>
 
 void PrintSummary(const std::vector<Entry> &entries) {
   int lengths[BOOK_SLOTS + 1] = {0};
-  int full = 0, ninety = 0, other = 0, fewest = 64, mirrored = 0, moves = 0;
+  int full = 0, ninety = 0, other = 0, fewest = 64, mirrored = 0, moves = 0, en_passant = 0;
   std::map<u64, bool> stored;
   for (const Entry &e : entries) stored[e.key] = true;
   for (const Entry &e : entries) {
@@ -262,13 +262,14 @@ void PrintSummary(const std::vector<Entry> &entries) {
       ++other;
     fewest = std::min(fewest, Men(e.position));
     mirrored += stored.count(BookKey(Mirrored(e.position), keys)) ? 1 : 0;
+    en_passant += e.position.ep != 0;
   }
   std::fprintf(stderr, "%zu entries, %d moves; by number of moves:", entries.size(), moves);
   for (int i = 1; i <= BOOK_SLOTS; ++i)
     if (lengths[i]) std::fprintf(stderr, " %d:%d", i, lengths[i]);
   std::fprintf(stderr, "\nweights 100: %d, single move of 90: %d, other: %d\n", full, ninety, other);
-  std::fprintf(stderr, "fewest men %d; entries whose colour-reversed mirror is stored too: %d\n", fewest,
-               mirrored);
+  std::fprintf(stderr, "fewest men %d; with an en passant square: %d; whose colour-reversed mirror is stored too: %d\n",
+               fewest, en_passant, mirrored);
 }
 
 void PutLittleEndian(unsigned char *p, u64 value, int bytes) {

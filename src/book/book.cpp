@@ -70,19 +70,22 @@ u64 BookKey(const BookPosition &position, const u64 *keys) {
 
 Move Book::BookMove() { return TextToMove(MoveText(GamePosition())); }
 
-const char *Book::MoveText(const BookPosition &position) {
-  unsigned short m = Pick(position);
-  if (m == 0) {
-    text[0] = '\0';
-    return text;
-  }
-  int from = m & 63, to = (m >> 6) & 63;
+void BookMoveToText(unsigned short move, char *text) {
+  int from = move & 63, to = (move >> 6) & 63;
   text[0] = (char)('a' + from % 8);
   text[1] = (char)('1' + from / 8);
   text[2] = (char)('a' + to % 8);
   text[3] = (char)('1' + to / 8);
-  text[4] = PROMOTION_LETTER[(m >> 12) & 7];
+  text[4] = PROMOTION_LETTER[(move >> 12) & 7];
   text[5] = '\0';
+}
+
+const char *Book::MoveText(const BookPosition &position) {
+  unsigned short m = Pick(position);
+  if (m == 0)
+    text[0] = '\0';
+  else
+    BookMoveToText(m, text);
   return text;
 }
 
