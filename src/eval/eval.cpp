@@ -89,10 +89,20 @@ int EvaluateAfter(Move move, int current) {
   int piece = MoveMover(move), kind = MoveKind(move);
   int us = side, them = side ^ 8;
   const short *own_pawn = us == WHITE ? terms.white_pawn : terms.black_pawn;
-  const short *their_pawn = us == WHITE ? terms.black_pawn : terms.white_pawn;
   const int *centrality = terms.centrality;
-  int own_king = us == WHITE ? wking : bking, their_king = us == WHITE ? bking : wking;
+  int type = piece & 7;
   int pieces = pcount[4] + pcount[12];
+
+  if (!captured && kind != PROMOTION) {
+    // A quiet move changes only its own man's term (castling's rook has none).
+    int gain = 0;
+    if (type == 1) gain = own_pawn[to] - own_pawn[from];
+    else if (type == 3 || type == 5 || (type == 2 && pieces < 5)) gain = centrality[to] - centrality[from];
+    return -(current + gain);
+  }
+
+  const short *their_pawn = us == WHITE ? terms.black_pawn : terms.white_pawn;
+  int own_king = us == WHITE ? wking : bking, their_king = us == WHITE ? bking : wking;
   int king_term = pieces < 5 ? centrality[own_king] - centrality[their_king] : 0;
 
   // The change of every term, from the mover's view.
@@ -117,7 +127,6 @@ int EvaluateAfter(Move move, int current) {
         break;
     }
   }
-  int type = piece & 7;
   if (kind == PROMOTION) {
     int promo = MovePromo(move);
     u64 pawns = bbd[us + 1];
@@ -126,17 +135,15 @@ int EvaluateAfter(Move move, int current) {
     gain -= Doubled(pawns ^ square_bit[from], count - 1) - Doubled(pawns, count);
     if (promo == 3 || promo == 5) gain += centrality[to];
     ++pieces;
-  } else if (type == 1) {
+  } else if (type == 1) {  // a capture: onto another file
+    u64 pawns = bbd[us + 1];
+    int count = pcount[us + 1];
     gain += own_pawn[to] - own_pawn[from];
-    if (captured) {  // onto another file
-      u64 pawns = bbd[us + 1];
-      int count = pcount[us + 1];
-      gain -= Doubled(pawns ^ square_bit[from] ^ square_bit[to], count) - Doubled(pawns, count);
-    }
+    gain -= Doubled(pawns ^ square_bit[from] ^ square_bit[to], count) - Doubled(pawns, count);
   } else if (type == 3 || type == 5) {
     gain += centrality[to] - centrality[from];
   } else if (type == 2) {
-    own_king = to;  // castling moves a rook too, which the evaluation does not see
+    own_king = to;
   }
   gain += (pieces < 5 ? centrality[own_king] - centrality[their_king] : 0) - king_term;
 

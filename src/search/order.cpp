@@ -1,7 +1,5 @@
 #include "search/order.h"
 
-#include <climits>
-
 #include "eval/eval.h"
 
 PlyRecord ply_records[MAX_PLY];
@@ -91,7 +89,6 @@ s_move *ScoreMoves(s_move *first, s_move *end, int ply, Move hash_move) {
   const unsigned int *counters = history[side >> 3];
   Move k1 = ply_records[ply].killer1, k2 = ply_records[ply].killer2;
   s_move *best = first;
-  int best_score = INT_MIN;
   for (s_move *m = first; m < end; ++m) {
     Move move = m->move;
     int score;
@@ -101,10 +98,7 @@ s_move *ScoreMoves(s_move *first, s_move *end, int ply, Move hash_move) {
     else if (move == k2) score = KILLER2_SCORE;
     else score = (int)counters[move & 4095];
     m->score = score;
-    if (score > best_score) {
-      best_score = score;
-      best = m;
-    }
+    if (score > best->score) best = m;
   }
   return best;
 }
