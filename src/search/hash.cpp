@@ -1,5 +1,6 @@
 #include "search/hash.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include "board/keys.h"
@@ -40,7 +41,10 @@ int InitHash(int megabytes) {
       while (s <= (unsigned int)b) s *= 2;
     hash_entries = s;
     hash_mask = (s - 1) & ~1u;
-    hash_table = new (std::nothrow) HashEntry[s];
+    // On a 32-bit target new[] cannot make 2 GB at all and throws, nothrow
+    // or not: such a size counts as memory that ran short.
+    bool possible = s <= PTRDIFF_MAX / sizeof(HashEntry);
+    hash_table = possible ? new (std::nothrow) HashEntry[s] : nullptr;
     if (hash_table) {
       ClearTables();
       return (int)((unsigned long long)s * 16 / 1048576);

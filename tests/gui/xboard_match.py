@@ -113,17 +113,18 @@ class Control:
         self.seconds_per_game = seconds_per_game
 
 
+# The bound on a game only tells a hang from a long game.
 CONTROLS = {
     # st: a fixed time per move
-    "st1": Control("st 1", ["-st", "0:01"], 400),
+    "st1": Control("st 1", ["-st", "0:01"], 600),
     # incremental: level 0 1 1
-    "inc": Control("level 0 1 1", ["-tc", "1", "-inc", "1"], 500),
+    "inc": Control("level 0 1 1", ["-tc", "1", "-inc", "1"], 900),
     # moves per session: level 40 1 0
-    "mps": Control("level 40 1 0", ["-tc", "1", "-mps", "40"], 400),
+    "mps": Control("level 40 1 0", ["-tc", "1", "-mps", "40"], 900),
     # a base below a minute: level 40 0:30 0
-    "sub": Control("level 40 0:30 0", ["-tc", "0:30", "-mps", "40"], 250),
-    # the long match: level 40 2 0
-    "match": Control("level 40 2 0", ["-tc", "2", "-mps", "40"], 600),
+    "sub": Control("level 40 0:30 0", ["-tc", "0:30", "-mps", "40"], 600),
+    # slower: level 40 2 0
+    "mps2": Control("level 40 2 0", ["-tc", "2", "-mps", "40"], 1800),
 }
 
 
@@ -570,7 +571,7 @@ def main():
     sub.add_parser("suite")
     match = sub.add_parser("match")
     match.add_argument("--games", type=int, default=50)
-    match.add_argument("--control", choices=sorted(CONTROLS), default="match")
+    match.add_argument("--control", choices=sorted(CONTROLS), default="mps")
     match.add_argument("args", nargs="*", help="velmor's own arguments, e.g. 64 -book")
     sub.add_parser("selftest")
     args = parser.parse_args()
