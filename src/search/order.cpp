@@ -14,74 +14,76 @@ const int KILLER1_SCORE = 80;
 const int KILLER2_SCORE = 70;
 const int SORT_PASSES = 5;
 
-// The best five entries read so far, best first, an entry read later
-// losing ties (the scan runs from the back, so it is the earlier one).
-// Entries scoring as low as the worst buffered one sit in a ring of their
-// own: the common entry that ties with the worst then costs no shifting.
-class TopFive {
- public:
-  void Start(const s_move &x) {
-    head_count = 0;
-    tail[0] = x;
-    tail_front = 0;
-    tail_count = 1;
-    tail_score = x.score;
-  }
-  // Takes x (read just before every buffered entry); returns the entry
-  // pushed out, or null while the buffer is not yet full.
-  const s_move *Push(const s_move &x) {
-    if (x.score < tail_score) {
-      if (head_count + tail_count == SORT_PASSES) {
-        out = x;
-        return &out;
-      }
-      // Still filling: x is the new worst and the old worst joins the head.
-      for (int i = 0; i < tail_count; ++i) head[head_count++] = TailAt(i);
-      tail[0] = x;
-      tail_front = 0;
-      tail_count = 1;
-      tail_score = x.score;
-      return nullptr;
-    }
-    if (x.score == tail_score) {
-      tail_front = (tail_front - 1) & RING_MASK;
-      tail[tail_front] = x;
-      ++tail_count;
-    } else {
-      int i = head_count++;
-      while (i > 0 && x.score >= head[i - 1].score) {
-        head[i] = head[i - 1];
-        --i;
-      }
-      head[i] = x;
-    }
-    if (head_count + tail_count <= SORT_PASSES) return nullptr;
-    out = TailAt(--tail_count);
-    if (tail_count == 0) {
-      // The head's worst run becomes the tail.
-      tail_score = head[head_count - 1].score;
-      int j = head_count;
-      while (j > 0 && head[j - 1].score == tail_score) --j;
-      tail_front = 0;
-      tail_count = head_count - j;
-      for (int k = 0; k < tail_count; ++k) tail[k] = head[j + k];
-      head_count = j;
-    }
-    return &out;
-  }
-  void Write(s_move *first) const {
-    for (int i = 0; i < head_count; ++i) *first++ = head[i];
-    for (int i = 0; i < tail_count; ++i) *first++ = TailAt(i);
-  }
-
- private:
-  static const int RING_MASK = 7;
-  const s_move &TailAt(int i) const { return tail[(tail_front + i) & RING_MASK]; }
-  s_move head[SORT_PASSES + 1];
-  s_move tail[RING_MASK + 1];
+// The best five entries read so far, best first; between equal scores the
+// entry read later wins, since the scan runs from the back and it lies
+// earlier in the list. Entries scoring as low as the worst buffered one
+// sit in a ring of their own, so that the common entry that ties with the
+// worst costs no shifting.
+const int RING_MASK = 7;
+struct TopFive {
+  s_move head[SORT_PASSES + 1];  // better than the ring's score
+  s_move tail[RING_MASK + 1];    // the ring, all of one score
   s_move out;
   int head_count, tail_front, tail_count, tail_score;
 };
+
+inline const s_move &TailAt(const TopFive &t, int i) { return t.tail[(t.tail_front + i) & RING_MASK]; }
+
+inline void StartTop(TopFive &t, const s_move &x) {
+  t.head_count = 0;
+  t.tail[0] = x;
+  t.tail_front = 0;
+  t.tail_count = 1;
+  t.tail_score = x.score;
+}
+
+// Takes x, read just before every buffered entry; returns the entry pushed
+// out, or null while the buffer is not yet full.
+inline const s_move *PushTop(TopFive &t, const s_move &x) {
+  if (x.score < t.tail_score) {
+    if (t.head_count + t.tail_count == SORT_PASSES) {
+      t.out = x;
+      return &t.out;
+    }
+    // Still filling: x is the new worst and the old worst joins the head.
+    for (int i = 0; i < t.tail_count; ++i) t.head[t.head_count++] = TailAt(t, i);
+    t.tail[0] = x;
+    t.tail_front = 0;
+    t.tail_count = 1;
+    t.tail_score = x.score;
+    return nullptr;
+  }
+  if (x.score == t.tail_score) {
+    t.tail_front = (t.tail_front - 1) & RING_MASK;
+    t.tail[t.tail_front] = x;
+    ++t.tail_count;
+  } else {
+    int i = t.head_count++;
+    while (i > 0 && x.score >= t.head[i - 1].score) {
+      t.head[i] = t.head[i - 1];
+      --i;
+    }
+    t.head[i] = x;
+  }
+  if (t.head_count + t.tail_count <= SORT_PASSES) return nullptr;
+  t.out = TailAt(t, --t.tail_count);
+  if (t.tail_count == 0) {
+    // The head's worst run becomes the ring.
+    t.tail_score = t.head[t.head_count - 1].score;
+    int j = t.head_count;
+    while (j > 0 && t.head[j - 1].score == t.tail_score) --j;
+    t.tail_front = 0;
+    t.tail_count = t.head_count - j;
+    for (int k = 0; k < t.tail_count; ++k) t.tail[k] = t.head[j + k];
+    t.head_count = j;
+  }
+  return &t.out;
+}
+
+inline void WriteTop(const TopFive &t, s_move *first) {
+  for (int i = 0; i < t.head_count; ++i) *first++ = t.head[i];
+  for (int i = 0; i < t.tail_count; ++i) *first++ = TailAt(t, i);
+}
 
 }  // namespace
 
@@ -112,12 +114,12 @@ void SortScored(s_move *first, s_move *end) {
   // buffer of the best five seen gives exactly that order: an entry pushed
   // out of the buffer lands five places behind the one just read.
   TopFive top;
-  top.Start(end[-1]);
+  StartTop(top, end[-1]);
   for (s_move *m = end - 2; m >= first; --m) {
-    const s_move *out = top.Push(*m);
+    const s_move *out = PushTop(top, *m);
     if (out) m[SORT_PASSES] = *out;
   }
-  top.Write(first);
+  WriteTop(top, first);
 }
 
 void OrderMoves(s_move *first, s_move *end, int ply, Move hash_move) {
