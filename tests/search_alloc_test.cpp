@@ -55,6 +55,7 @@ TEST(NoAllocation, ThinkAndSearchAllocateNothing) {
   for (const char *fen : fens) {
     ASSERT_TRUE(Position(fen));
     max_depth = 4;
+    move_time = 100000;
     size_t before = allocations;
     Think();
     NodeAt(1);

@@ -27,8 +27,10 @@ int Depth(const std::string &line) { return std::stoi(line); }
 
 class ThinkTest : public ::testing::Test {
  protected:
-  // Thinks with the thinking lines captured.
+  // Thinks with the thinking lines captured, the depth limit the only stop
+  // that can apply (however slow the machine).
   Move ThinkPosted() {
+    move_time = 100000;
     post = true;
     ::testing::internal::CaptureStdout();
     Move m = Think();
@@ -229,6 +231,7 @@ TEST_F(ThinkTest, ADrawnRootStartsWithClearedTablesOtherwiseAged) {
 TEST_F(ThinkTest, TheAnswerIsAlwaysTheFirstRootMove) {
   ASSERT_TRUE(Position("rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R w KQkq - 1 5"));
   max_depth = 4;
+  move_time = 100000;
   Move m = Think();
   EXPECT_EQ(m, root_moves[0].move);
   EXPECT_EQ(pv[0][0], m);
