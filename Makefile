@@ -45,7 +45,7 @@ test-gui: build
 	python3 tests/gui/xboard_match.py --velmor build/velmor suite
 
 match: build
-	python3 tests/gui/xboard_match.py --velmor build/velmor match --games $(GAMES) $(MATCH_ARGS)
+	python3 tests/gui/xboard_match.py --velmor build/velmor match --games $(GAMES) -- $(MATCH_ARGS)
 
 # The whole test suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a game under valgrind's memcheck.
