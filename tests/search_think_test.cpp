@@ -59,7 +59,11 @@ TEST_F(ThinkTest, TimeBudgets) {
       {"five minutes, 40 to go", 0, 40, 5, 0, 0, 30000, 40, 7500},
       {"one minute, 10 to go", 0, 40, 5, 0, 0, 6000, 10, 3000},
       {"five minutes, 10 to go", 0, 40, 5, 0, 0, 30000, 10, 15000},
-      {"level 0 2 12 ignores the clock", 0, 0, 2, 0, 12, 100, 7, 13200},
+      {"level 0 2 12 without a clock", 0, 0, 2, 0, 12, 0, 7, 13200},
+      {"level 0 2 12, two minutes left", 0, 0, 2, 0, 12, 12000, 7, 13200},
+      {"level 0 2 12, one second left: half of it", 0, 0, 2, 0, 12, 100, 7, 500},
+      {"level 0 5 0, ten seconds left: a twentieth", 0, 0, 5, 0, 0, 1000, 0, 500},
+      {"level 0 5 0, five minutes left", 0, 0, 5, 0, 0, 30000, 0, 3000},
       {"level 40 0:30 0", 0, 40, 0, 30, 0, 0, 0, 750},
       {"level 0 1:30 2", 0, 0, 1, 30, 2, 0, 0, 2900},
   };

@@ -38,6 +38,14 @@ int TimeBudget() {
     long long base = level_minutes * 60000LL + level_seconds * 1000LL;
     if (level_moves == 0) {
       budget = level_increment * 1000LL + base / 100;
+      // The increment and a hundredth of the base is more than a long game
+      // can pay for: when the clock is known, spend at most half of it
+      // (the increment refills it), or without an increment a twentieth,
+      // so that the clock never runs out.
+      if (engine_clock > 0) {
+        long long cap = level_increment > 0 ? engine_clock * 5LL : engine_clock / 2;
+        if (budget > cap) budget = cap;
+      }
     } else {
       long long per_move = base / level_moves;
       if (engine_clock <= 0 || moves_left <= 0) {
