@@ -15,9 +15,12 @@ what xboard recorded:
 - no desynchronised board: the moves of each game, replayed into a fresh
   velmor, give the final position that xboard saved.
 
-  xboard_match.py suite [--jobs N]   the short games of `make test-gui`
-  xboard_match.py match --games 50   a longer match; prints score and faults
-  xboard_match.py selftest           the checks catch misbehaving engines
+  xboard_match.py [--velmor BIN] [--jobs N] [--keep DIR] suite
+      the short games of `make test-gui`
+  xboard_match.py [...] match [--games 50] [--control mps] [-- 64 -book]
+      a longer match (velmor's own arguments after --): score, draws, faults
+  xboard_match.py [...] selftest
+      engines that misbehave on purpose: every fault must be caught
 """
 
 import argparse
