@@ -44,6 +44,27 @@ inline bool PinAllows(u64 working, int from, int to) {
   return !(working & square_bit[from]) || (pin_ray[from] & square_bit[to]);
 }
 
+// The squares an unpinned knight, bishop, rook or queen on c attacks.
+inline u64 PieceAttacks(int c) {
+  switch (board[c] & 7) {
+    case 3: return knight_att[c];
+    case 5: return BishopAttacks(c);
+    case 6: return RookAttacks(c);
+    default: return BishopAttacks(c) | RookAttacks(c);
+  }
+}
+
+// The king's steps from c onto `steps` that the other side does not attack.
+inline s_move *EmitKingSteps(s_move *list, int c, u64 steps) {
+  int enemy_side = side ^ 8;
+  while (steps) {
+    int t = HighestSquare(steps);
+    steps &= clear_bit[t];
+    if (!Attacked(t, enemy_side)) list = Emit(list, c, t, NORMAL);
+  }
+  return list;
+}
+
 // Pawn moves onto the squares of `targets`, each from to - offset, highest
 // target first; offset is the signed step of the move. Advances capture
 // nothing, so only captures read the target square.
@@ -233,48 +254,25 @@ s_move *GenCastling(s_move *list, int ply) {
 // once, the captures go to `list` and the quiet moves to `quiets`, each
 // stream in the order AddPieceMov would give it.
 s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
-  int s = side, enemy_side = s ^ 8;
-  u64 enemy = bbd[enemy_side];
+  u64 enemy = bbd[side ^ 8];
   u64 empty = ~(bbd[WHITE] | bbd[BLACK]);
   while (men & working) {
     int c = HighestSquare(men & working);
     men ^= 1ULL << c;
-    u64 moves;
-    switch (board[c] & 7) {
-      case 5: moves = BishopAttacks(c); break;
-      case 6: moves = RookAttacks(c); break;
-      case 7: moves = BishopAttacks(c) | RookAttacks(c); break;
-      default: moves = 0; break;  // a pinned knight never moves
-    }
-    moves &= pin_ray[c];
+    // A pinned knight never moves; the others move along the pin ray.
+    u64 moves = (board[c] & 7) == 3 ? 0 : PieceAttacks(c) & pin_ray[c];
     list = EmitAll(list, c, moves & enemy);
     quiets = EmitQuiets(quiets, c, moves & empty);
   }
   while (men) {
     int c = HighestSquare(men);
     men ^= 1ULL << c;
-    u64 moves;
-    switch (board[c] & 7) {
-      case 2: {
-        u64 steps = king_att[c] & enemy;
-        while (steps) {
-          int t = HighestSquare(steps);
-          steps &= clear_bit[t];
-          if (!Attacked(t, enemy_side)) list = Emit(list, c, t, NORMAL);
-        }
-        steps = king_att[c] & empty;
-        while (steps) {
-          int t = HighestSquare(steps);
-          steps &= clear_bit[t];
-          if (!Attacked(t, enemy_side)) quiets = Emit(quiets, c, t, NORMAL);
-        }
-        continue;
-      }
-      case 3: moves = knight_att[c]; break;
-      case 5: moves = BishopAttacks(c); break;
-      case 6: moves = RookAttacks(c); break;
-      default: moves = BishopAttacks(c) | RookAttacks(c); break;
+    if ((board[c] & 7) == 2) {
+      list = EmitKingSteps(list, c, king_att[c] & enemy);
+      quiets = EmitKingSteps(quiets, c, king_att[c] & empty);
+      continue;
     }
+    u64 moves = PieceAttacks(c);
     list = EmitAll(list, c, moves & enemy);
     quiets = EmitQuiets(quiets, c, moves & empty);
   }
@@ -340,7 +338,9 @@ s_move *GenEvasions(s_move *list, int ply) {
 // pinned man it handles from `pinned`; the pinned pawns, which `men` never
 // holds, stay in it for the caller's pawn steps. Both checks guard the
 // callers: no pawn is ever passed in, and a king is never pinned (it is
-// the man the pins are taken from).
+// the man the pins are taken from). GenLegal's PieceMovesSplit does the
+// same work for captures and quiet moves at once, looking up each man's
+// attacks only once.
 s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long &pinned, unsigned long long men) {
   assert((men & (bbd[WP] | bbd[BP]))==0);
   while (men & pinned) {
@@ -367,27 +367,13 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
     }
     list = EmitAll(list, c, moves & target & pin_ray[c]);
   }
-  int enemy = side ^ 8;
   while (men) {
     int c = HighestSquare(men);
     men ^= 1ULL << c;
-    u64 moves;
-    switch (board[c] & 7) {
-      case 2: {
-        u64 steps = king_att[c] & target;
-        while (steps) {
-          int t = HighestSquare(steps);
-          steps &= clear_bit[t];
-          if (!Attacked(t, enemy)) list = Emit(list, c, t, NORMAL);
-        }
-        continue;
-      }
-      case 3: moves = knight_att[c]; break;
-      case 5: moves = BishopAttacks(c); break;
-      case 6: moves = RookAttacks(c); break;
-      default: moves = BishopAttacks(c) | RookAttacks(c); break;
-    }
-    list = EmitAll(list, c, moves & target);
+    if ((board[c] & 7) == 2)
+      list = EmitKingSteps(list, c, king_att[c] & target);
+    else
+      list = EmitAll(list, c, PieceAttacks(c) & target);
   }
   return list;
 }
