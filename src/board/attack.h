@@ -7,19 +7,21 @@
 
 // 1 when a man of side `by` attacks sq in the current position. Whatever
 // stands on sq does not matter; every man between a slider and sq blocks.
+// The slider tests look along a line only when a slider of `by` stands on
+// it at all.
 inline int Attacked(int sq, int by) {
   if (by == BLACK) {
     if (wpawn_att[sq] & bbd[BP]) return 1;
     if (knight_att[sq] & bbd[BN]) return 1;
-    if (BishopAttacks(sq) & bbd[4] & bbd[BLACK]) return 1;
-    if (RookAttacks(sq) & bbd[12] & bbd[BLACK]) return 1;
-    return (king_att[sq] & bbd[BK]) ? 1 : 0;
+  } else {
+    if (bpawn_att[sq] & bbd[WP]) return 1;
+    if (knight_att[sq] & bbd[WN]) return 1;
   }
-  if (bpawn_att[sq] & bbd[WP]) return 1;
-  if (knight_att[sq] & bbd[WN]) return 1;
-  if (BishopAttacks(sq) & bbd[4] & bbd[WHITE]) return 1;
-  if (RookAttacks(sq) & bbd[12] & bbd[WHITE]) return 1;
-  return (king_att[sq] & bbd[WK]) ? 1 : 0;
+  u64 diagonal = bbd[4] & bbd[by];
+  if ((bishop_ray[sq] & diagonal) && (BishopAttacks(sq) & diagonal)) return 1;
+  u64 straight = bbd[12] & bbd[by];
+  if ((rook_ray[sq] & straight) && (RookAttacks(sq) & straight)) return 1;
+  return (king_att[sq] & bbd[by + WK]) ? 1 : 0;
 }
 
 // Whether the side to move is in check.

@@ -13,7 +13,13 @@ struct Geometry {
   u64 square_bit[64], clear_bit[64], rot90_bit[64], rot_a8h1_bit[64], rot_a1h8_bit[64];
   unsigned char shift_a8h1[64], shift_a1h8[64];
   u64 knight_att[64], king_att[64], wpawn_att[64], bpawn_att[64];
+  u64 bishop_ray[64], rook_ray[64];
 };
+constexpr u64 Ray(int r, int f, int dr, int df) {
+  u64 set = 0;
+  for (r += dr, f += df; r >= 0 && r < 8 && f >= 0 && f < 8; r += dr, f += df) set |= 1ULL << (8 * r + f);
+  return set;
+}
 constexpr u64 Step(int r, int f) {
   return (r >= 0 && r < 8 && f >= 0 && f < 8) ? 1ULL << (8 * r + f) : 0;
 }
@@ -35,6 +41,8 @@ constexpr Geometry MakeGeometry() {
                     Step(r, f + 1) | Step(r - 1, f - 1) | Step(r - 1, f) | Step(r - 1, f + 1);
     g.wpawn_att[s] = r == 7 ? 0 : Step(r + 1, f - 1) | Step(r + 1, f + 1);
     g.bpawn_att[s] = r == 0 ? 0 : Step(r - 1, f - 1) | Step(r - 1, f + 1);
+    g.bishop_ray[s] = Ray(r, f, 1, 1) | Ray(r, f, 1, -1) | Ray(r, f, -1, 1) | Ray(r, f, -1, -1);
+    g.rook_ray[s] = Ray(r, f, 1, 0) | Ray(r, f, -1, 0) | Ray(r, f, 0, 1) | Ray(r, f, 0, -1);
   }
   return g;
 }
@@ -52,6 +60,10 @@ inline constexpr const u64 (&knight_att)[64] = tables_detail::geometry.knight_at
 inline constexpr const u64 (&king_att)[64] = tables_detail::geometry.king_att;
 inline constexpr const u64 (&wpawn_att)[64] = tables_detail::geometry.wpawn_att;
 inline constexpr const u64 (&bpawn_att)[64] = tables_detail::geometry.bpawn_att;
+// The lines through a square on an empty board: a cheap first test of
+// whether a slider could reach it at all.
+inline constexpr const u64 (&bishop_ray)[64] = tables_detail::geometry.bishop_ray;
+inline constexpr const u64 (&rook_ray)[64] = tables_detail::geometry.rook_ray;
 
 inline constexpr u64 rank_mask[8] = {
     0xFFULL,         0xFF00ULL,         0xFF0000ULL,         0xFF000000ULL,
