@@ -10,6 +10,25 @@ namespace {
 
 const int MATE = 31000;
 
+// The head of every quiescence node: an empty line, the node count, the ply
+// limit and the clock. True when the node ends at once, with `score`.
+inline bool EndsOnEntry(int beta, int ply, int &score) {
+  pv_length[ply] = ply;
+  ++nodes;
+  if (ply >= MAX_PLY) {
+    score = beta;
+    return true;
+  }
+  if ((nodes & 1023) == 0) {
+    CheckTime();
+    if (time_up) {
+      score = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 s_move *FilterCaptures(s_move *first, s_move *end) {
@@ -69,24 +88,14 @@ int QuiesceFrom(int s, int alpha, int beta, int ply) {
 }  // namespace
 
 int Quiesce(int alpha, int beta, int ply) {
-  pv_length[ply] = ply;
-  ++nodes;
-  if (ply >= MAX_PLY) return beta;
-  if ((nodes & 1023) == 0) {
-    CheckTime();
-    if (time_up) return 0;
-  }
+  int score;
+  if (EndsOnEntry(beta, ply, score)) return score;
   return QuiesceFrom(Evaluate(), alpha, beta, ply);
 }
 
 int QuiesceAfter(Move move, int alpha, int beta, int ply, int current) {
-  pv_length[ply] = ply;
-  ++nodes;
-  if (ply >= MAX_PLY) return beta;
-  if ((nodes & 1023) == 0) {
-    CheckTime();
-    if (time_up) return 0;
-  }
+  int score;
+  if (EndsOnEntry(beta, ply, score)) return score;
   // Most leaves stand pat at once: for them the move need not be played.
   int s = EvaluateAfter(move, current);
   if (s >= beta) return s;
