@@ -10,6 +10,7 @@
 #include "driver/game.h"
 #include "driver/movetext.h"
 #include "driver/startup.h"
+#include "board_test_util.h"
 #include "support.h"
 
 namespace {
@@ -166,40 +167,24 @@ TEST_F(DriverGameTest, BelowTheLimitEveryMoveTakesBack) {
   EXPECT_EQ(hashkey, start_key);
 }
 
-struct Snapshot {
-  int board[64];
-  u64 bbd[16];
-  int pcount[16];
-  u64 rot90, rot_a1h8, rot_a8h1, hashkey;
-  int side, wking, bking, castle, ep, fifty;
+// The board state with the game position's slots and its legal moves.
+struct GameSnapshot {
+  board_test::Snapshot state;
   std::vector<Move> moves;
 
-  static Snapshot Take() {
-    Snapshot s;
-    std::memcpy(s.board, ::board, sizeof s.board);
-    std::memcpy(s.bbd, ::bbd, sizeof s.bbd);
-    std::memcpy(s.pcount, ::pcount, sizeof s.pcount);
-    s.rot90 = ::rot90;
-    s.rot_a1h8 = ::rot_a1h8;
-    s.rot_a8h1 = ::rot_a8h1;
-    s.hashkey = ::hashkey;
-    s.side = ::side;
-    s.wking = ::wking;
-    s.bking = ::bking;
-    s.castle = ::castle[0];
-    s.ep = ::ep[0];
-    s.fifty = ::fifty[0];
+  static GameSnapshot Take() {
+    GameSnapshot s{board_test::Snapshot::Take(), {}};
     for (int i = 0; i < root_count; ++i) s.moves.push_back(root_moves[i].move);
     return s;
   }
-  bool operator==(const Snapshot &o) const {
-    return std::memcmp(board, o.board, sizeof board) == 0 && std::memcmp(bbd, o.bbd, sizeof bbd) == 0 &&
-           std::memcmp(pcount, o.pcount, sizeof pcount) == 0 && rot90 == o.rot90 &&
-           rot_a1h8 == o.rot_a1h8 && rot_a8h1 == o.rot_a8h1 && hashkey == o.hashkey && side == o.side &&
-           wking == o.wking && bking == o.bking && castle == o.castle && ep == o.ep && fifty == o.fifty &&
-           moves == o.moves;
-  }
 };
+
+// The first field in which two game positions differ, or "".
+std::string Difference(const GameSnapshot &a, const GameSnapshot &b) {
+  std::string field = board_test::FirstDifference(a.state, b.state, 1);
+  if (field.empty() && a.moves != b.moves) field = "root_moves";
+  return field;
+}
 
 TEST_F(DriverGameTest, TakeBackRestoresEveryField) {
   const char *positions[] = {
@@ -212,7 +197,7 @@ TEST_F(DriverGameTest, TakeBackRestoresEveryField) {
   for (const char *fen : positions) {
     SCOPED_TRACE(fen);
     ASSERT_TRUE(SetFen(fen));
-    const Snapshot before = Snapshot::Take();
+    const GameSnapshot before = GameSnapshot::Take();
     for (Move m : before.moves) {
       SCOPED_TRACE(MoveToText(m));
       MakeGameMove(m);
@@ -220,18 +205,18 @@ TEST_F(DriverGameTest, TakeBackRestoresEveryField) {
       EXPECT_EQ(game_history[1].key, hashkey);
       ASSERT_TRUE(TakeBack());
       EXPECT_EQ(game_index, 0);
-      EXPECT_TRUE(Snapshot::Take() == before);
+      EXPECT_EQ(Difference(GameSnapshot::Take(), before), "");
     }
     EXPECT_FALSE(TakeBack());
   }
 }
 
 TEST_F(DriverGameTest, TakeBackAcrossSeveralMoves) {
-  const Snapshot start = Snapshot::Take();
+  const GameSnapshot start = GameSnapshot::Take();
   Play("e2e4 d7d5 e4d5 g8f6 f1b5 c7c6 d5c6 d8d2 b1d2 e8d8 c6b7 h7h6 b7a8q");
   for (int i = 0; i < 13; ++i) ASSERT_TRUE(TakeBack());
   EXPECT_FALSE(TakeBack());
-  EXPECT_TRUE(Snapshot::Take() == start);
+  EXPECT_EQ(Difference(GameSnapshot::Take(), start), "");
 }
 
 }  // namespace
