@@ -15,6 +15,7 @@
 #include "driver/startup.h"
 #include "search/clock.h"
 #include "search/hash.h"
+#include "search/init.h"
 
 namespace {
 
@@ -156,14 +157,9 @@ void Fail(const char *format, ...) {
 
 void StartEngine(bool book) {
   if (!std::freopen("/dev/null", "w", stdout)) std::abort();
-  char name[] = "velmor", hash[] = "4", book_argument[] = "-book";
-  char *argv[] = {name, hash, book_argument, nullptr};
-  StartUp(book ? 3 : 2, argv);
-  book_switch = book;
   // Fixed keys, so that a saved input replays the same way.
-  std::srand(12345);
-  FillZobristKeys();
-  BindKeys();
+  InitEngine(4, FIXED_KEY_SEED);
+  book_switch = book;
 }
 
 void ResetEngine() {

@@ -10,8 +10,9 @@
 #include "board/board.h"
 #include "board/move.h"
 
-// Engine start-up as the program does it (tables, keys, a 4 MB table,
-// the book switch), with standard output sent to /dev/null. Call once.
+// Engine start-up as the program does it (tables, keys, a 4 MB table),
+// the keys from the fixed seed, standard output sent to /dev/null and the
+// book switch kept for ResetEngine. Call once.
 void StartEngine(bool book);
 
 // The settings and modes a fresh program starts with (the book as

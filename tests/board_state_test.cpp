@@ -41,21 +41,21 @@ TEST(BoardState, SetUpBuildsEveryFormFromTheMailbox) {
 }
 
 TEST(BoardKeys, CastleEnPassantAndSideKeysComeFromTheKeyTable) {
-  InitEngine();
+  InitTestEngine();
   EXPECT_EQ(castle_ep_keys[0], 0ULL);
   for (int i = 1; i < 48; ++i) EXPECT_EQ(castle_ep_keys[i], ZobristKeys[i]) << i;
   EXPECT_EQ(side_key, ZobristKeys[48]);
 }
 
 TEST(BoardKeys, FiveDrawsPerKey) {
-  InitEngine(99);
+  InitTestEngine(99);
   srand(99);
   for (int i = 0; i < 1024; ++i) {
     u64 r[5];
     for (u64 &x : r) x = (u64)rand();
     ASSERT_EQ(ZobristKeys[i], r[0] ^ (r[1] << 15) ^ (r[2] << 30) ^ (r[3] << 45) ^ (r[4] << 60)) << i;
   }
-  InitEngine();
+  InitTestEngine();
 }
 
 // The aggregate boards: bishops and queens in bbd[4], rooks and queens in
@@ -68,7 +68,7 @@ TEST(BoardPlacement, SlidersEnterTheAggregateBoards) {
   const Case cases[] = {{WQ, true, true},   {BQ, true, true},   {WR, false, true}, {BR, false, true},
                         {WB, true, false},  {BB, true, false},  {WN, false, false}, {BN, false, false},
                         {WP, false, false}, {BP, false, false}, {WK, false, false}, {BK, false, false}};
-  InitEngine();
+  InitTestEngine();
   for (const Case &c : cases) {
     ClearBoard();
     AddPiece(c.code, 27);

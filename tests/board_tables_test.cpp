@@ -55,7 +55,7 @@ int A1H8Square(int s, int pos) {
 }
 
 TEST(BoardTables, LineTablesMatchWalksForEveryIndex) {
-  InitEngine();
+  InitTestEngine();
   const Line lines[] = {{"rank_att", rank_att, 1, 0, RankSquare},
                         {"file_att", file_att, 0, 1, FileSquare},
                         {"a8h1_att", a8h1_att, 1, -1, A8H1Square},
@@ -80,7 +80,7 @@ TEST(BoardTables, LineTablesMatchWalksForEveryIndex) {
 // The lookups index the tables through the rotated occupancies that the
 // placement primitives keep; random boards check the bit maps end to end.
 TEST(BoardTables, LookupsOnRandomBoardsMatchWalks) {
-  InitEngine();
+  InitTestEngine();
   std::mt19937 rng(7);
   for (int round = 0; round < 400; ++round) {
     ClearBoard();
@@ -99,7 +99,7 @@ TEST(BoardTables, LookupsOnRandomBoardsMatchWalks) {
 }
 
 TEST(BoardTables, SpotValues) {
-  InitEngine();
+  InitTestEngine();
   EXPECT_EQ(rank_att[Sq("a1")][0], 0xFEULL);
   EXPECT_EQ(rank_att[Sq("a1")][8], 0x0EULL);  // d1 occupied
   EXPECT_EQ(file_att[Sq("e4")][0], Bits({Sq("e1"), Sq("e2"), Sq("e3"), Sq("e5"), Sq("e6"), Sq("e7"), Sq("e8")}));
@@ -136,7 +136,7 @@ TEST(BoardTables, SpotValues) {
 // Every pair of squares: on a shared line the step and the squares in
 // between, found by walking; otherwise step 0 and all bits set.
 TEST(BoardTables, LineDirAndBetweenForEveryPair) {
-  InitEngine();
+  InitTestEngine();
   int expected_dir[64][64] = {};
   u64 expected_between[64][64];
   for (auto &row : expected_between)

@@ -30,7 +30,7 @@ inline const char *const POS6 = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/
 
 // Sets up fen for the test; a rejected FEN fails the test with set-up's message.
 inline ::testing::AssertionResult SetPosition(const char *fen) {
-  InitEngine();
+  InitTestEngine();
   if (SetFen(fen)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "set-up rejected " << fen << ": " << fen_error;
 }

@@ -17,7 +17,7 @@ namespace {
 
 class BookDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitEngine(); }
+  void SetUp() override { InitTestEngine(); }
 };
 
 TEST_F(BookDataTest, HeaderHoldsTheCountAndTheMinimum) {

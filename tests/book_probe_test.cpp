@@ -25,7 +25,7 @@ const char *const BLACK_PAWN_ON_E5 = "rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQK
 class BookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitEngine();
+    InitTestEngine();
     SetFen(START_FEN);
   }
   void TearDown() override { SetFen(START_FEN); }
@@ -315,7 +315,7 @@ TEST(BookMoveText, WritesCoordinatesAndAnUpperCasePromotionLetter) {
 }
 
 TEST(BookMoveText, ThePromotionLetterIsReadAsTheLegalPromotion) {
-  InitEngine();
+  InitTestEngine();
   SetFen("8/4P1k1/8/8/8/8/8/4K3 w - - 0 1");
   for (int code = 2; code <= 5; ++code) {
     Move m = TextToMove(BookText((unsigned short)(E7 | E8 << 6 | code << 12)).c_str());

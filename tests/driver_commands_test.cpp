@@ -14,7 +14,7 @@ namespace {
 class DriverCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitEngine();
+    InitTestEngine();
     ASSERT_TRUE(SetFen(START_FEN));
     StartUpSettings();
   }

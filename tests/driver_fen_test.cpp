@@ -15,7 +15,7 @@ namespace {
 
 class DriverFenTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitEngine(); }
+  void SetUp() override { InitTestEngine(); }
 };
 
 TEST_F(DriverFenTest, StartPosition) {

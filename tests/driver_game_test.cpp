@@ -18,7 +18,7 @@ namespace {
 class DriverGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitEngine();
+    InitTestEngine();
     ASSERT_TRUE(SetFen(START_FEN));
   }
 };

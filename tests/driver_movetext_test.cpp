@@ -13,7 +13,7 @@ namespace {
 
 class DriverMoveTextTest : public ::testing::Test {
  protected:
-  void SetUp() override { InitEngine(); }
+  void SetUp() override { InitTestEngine(); }
 };
 
 struct Reading {

@@ -8,7 +8,7 @@ namespace {
 using namespace search_test;
 
 TEST(Clock, CheckTimeWritesTheFlagEachTime) {
-  InitEngine();
+  InitTestEngine();
   start_time = GetTime();
   time_limit = 60000;
   time_up = 1;

@@ -28,7 +28,7 @@ HashEntry &Second() { return hash_table[(KEY & hash_mask) + 1]; }
 class HashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitEngine();
+    InitTestEngine();
     ClearTables();
     saved_key = hashkey;
   }
@@ -47,7 +47,7 @@ class HashTest : public ::testing::Test {
 };
 
 TEST(HashSize, LargestPowerOfTwoMegabytesNotAboveTheRequest) {
-  InitEngine();
+  InitTestEngine();
   struct { int requested, megabytes; unsigned entries; } cases[] = {
       {2, 2, 131072}, {3, 2, 131072}, {4, 4, 262144}, {5, 4, 262144}, {7, 4, 262144},
       {16, 16, 1048576}, {100, 64, 4194304},
@@ -63,7 +63,7 @@ TEST(HashSize, LargestPowerOfTwoMegabytesNotAboveTheRequest) {
 }
 
 TEST(HashSize, NoMemoryLeavesTheOneFallbackBucket) {
-  InitEngine();
+  InitTestEngine();
   FreeHash();
   // Leave the process no room for even the smallest table; large blocks
   // must come from fresh mappings, not from memory the heap already holds.
@@ -103,7 +103,7 @@ TEST(HashSize, NoMemoryLeavesTheOneFallbackBucket) {
 }
 
 TEST(HashKeys, CastlingEnPassantAndSideKeysComeFromTheKeyTable) {
-  InitEngine();
+  InitTestEngine();
   EXPECT_EQ(castle_ep_keys[0], 0u);
   for (int i = 1; i < 48; ++i) EXPECT_EQ(castle_ep_keys[i], ZobristKeys[i]) << i;
   EXPECT_EQ(side_key, ZobristKeys[48]);

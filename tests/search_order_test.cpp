@@ -50,7 +50,7 @@ std::vector<int> OrderByHistory(const std::vector<int> &scores) {
 class OrderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitEngine();
+    InitTestEngine();
     ClearTables();
   }
 };

@@ -21,7 +21,7 @@ struct Case {
 class RepetitionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitEngine();
+    InitTestEngine();
     saved_key = hashkey;
     saved_index = game_index;
   }

@@ -35,7 +35,7 @@ inline void ResetSettings() {
 }
 
 inline ::testing::AssertionResult Position(const char *fen) {
-  InitEngine();
+  InitTestEngine();
   ResetSettings();
   if (SetFen(fen)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "set-up rejected " << fen << ": " << fen_error;

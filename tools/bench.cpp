@@ -9,12 +9,12 @@
 #include "driver/startup.h"
 #include "search/clock.h"
 #include "search/hash.h"
+#include "search/init.h"
 #include "search/think.h"
 
 namespace {
 
 const int DEFAULT_DEPTH = 7;
-const unsigned KEY_SEED = 12345;
 const int HASH_MB = 16;
 
 const char *const positions[] = {
@@ -74,12 +74,7 @@ int main(int argc, char **argv) {
     fprintf(stderr, "usage: velmor-bench [DEPTH]  (DEPTH 1 or more, default %d)\n", DEFAULT_DEPTH);
     return 2;
   }
-  AllocTables();
-  InitAttacks();
-  // Fixed keys, so that the node counts are the same on every run.
-  srand(KEY_SEED);
-  FillZobristKeys();
-  InitHash(HASH_MB);
+  InitEngine(HASH_MB, FIXED_KEY_SEED);
   book_on = false;
   post = false;
   max_depth = depth;

@@ -33,7 +33,7 @@
 #include "driver/game.h"
 #include "driver/movetext.h"
 #include "driver/startup.h"
-#include "search/hash.h"
+#include "search/init.h"
 
 namespace {
 
@@ -325,9 +325,9 @@ int main(int argc, char **argv) {
   u64 state = KEY_SEED;
   for (u64 &key : keys) key = SplitMix64(state);
 
-  AllocTables();
-  BindKeys();
-  InitAttacks();
+  // The engine's own keys play no part in the book: its entries are keyed
+  // with the table above. No transposition table either.
+  InitEngine(0, FIXED_KEY_SEED);
 
   std::vector<Entry> entries;
   std::vector<Step> steps;

@@ -13,7 +13,7 @@
 #include "driver/game.h"
 #include "driver/movetext.h"
 #include "driver/startup.h"
-#include "search/hash.h"
+#include "search/init.h"
 
 namespace {
 
@@ -66,9 +66,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   int depth = ReadDepth(argv[1]);
-  AllocTables();
-  InitHash(4);
-  InitAttacks();
+  InitEngine(4, FIXED_KEY_SEED);
   const char *fen = argc > 2 ? argv[2] : START_FEN;
   if (!SetFen(fen)) Fail("invalid FEN", fen_error);
   for (const std::string &text : SplitMoves(argc, argv, 3)) {

@@ -17,7 +17,6 @@ void AllocTables() {
   a1h8_att = new u64[64][128];
   a8h1_att = new u64[64][128];
   ZobristKeys = new u64[1024];
-  FillZobristKeys();
 }
 
 void FreeTables() {
@@ -125,4 +124,12 @@ void InitAttacks() {
   InitLineTable(file_att, FileLine);
   InitLineTable(a8h1_att, A8H1Line);
   InitLineTable(a1h8_att, A1H8Line);
+}
+
+void InitBoard(unsigned key_seed) {
+  if (!line_dir) {
+    AllocTables();
+    InitAttacks();
+  }
+  DrawKeys(key_seed);
 }

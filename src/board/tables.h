@@ -80,9 +80,13 @@ extern u64 (*file_att)[128];
 extern u64 (*a1h8_att)[128];
 extern u64 (*a8h1_att)[128];
 
-// Allocates the six start-up tables and ZobristKeys, then draws the keys.
+// Allocates the six start-up tables and ZobristKeys.
 void AllocTables();
 void InitAttacks();
+// The board's part of start-up (InitEngine): the start-up tables,
+// allocated and filled on the first call, and the keys drawn from key_seed
+// (DrawKeys) on every call.
+void InitBoard(unsigned key_seed);
 // Releases what AllocTables allocated (shut-down).
 void FreeTables();
 

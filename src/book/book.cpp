@@ -1,7 +1,6 @@
 #include "book/book.h"
 
 #include <cstdlib>
-#include <ctime>
 #include "board/board.h"
 #include "driver/movetext.h"
 
@@ -31,8 +30,6 @@ bool IsEpSquare(int square) { return square >= FIRST_EP && square <= LAST_EP; }
 
 }  // namespace
 
-// Built during static initialisation, before main: the seed it sets is the
-// one the hashing keys are drawn from.
 Book book;
 
 Book::Book()
@@ -42,9 +39,7 @@ Book::Book()
       hit_weights(),
       hit_moves(),
       hit_length(0),
-      text() {
-  std::srand((unsigned)std::time(nullptr));
-}
+      text() {}
 
 BookPosition GamePosition() {
   BookPosition position;

@@ -15,7 +15,7 @@ struct BookPosition {
 
 class Book {
  public:
-  Book();  // seeds rand() with the time in seconds
+  Book();
   Move BookMove();
   const char *MoveText(const BookPosition &position);
   unsigned short Pick(const BookPosition &position);

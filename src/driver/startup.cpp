@@ -3,10 +3,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include "board/tables.h"
 #include "driver/fen.h"
 #include "driver/output.h"
 #include "search/hash.h"
+#include "search/init.h"
 
 bool book_on = false;
 const char ENGINE_NAME[] = "Velmor v1.3 QT";
@@ -35,8 +37,9 @@ bool BookRequested(int argc, char **argv) {
 }
 
 void StartUp(int argc, char **argv) {
-  AllocTables();
-  int megabytes = InitHash(HashRequest(argc, argv));
+  // Keys drawn from the time in seconds differ from run to run; the book's
+  // draws continue the same sequence.
+  int megabytes = InitEngine(HashRequest(argc, argv), (unsigned)std::time(nullptr));
   book_on = BookRequested(argc, argv);
 
   PrintLine("\n%s by Harnek [01/27/05]", ENGINE_NAME);
@@ -48,7 +51,6 @@ void StartUp(int argc, char **argv) {
   PrintLine("feature sigint=0 sigterm=0 colors=0");
   PrintLine("feature reuse=0 analyze=1 done=1\n");
 
-  InitAttacks();
   SetFen(START_FEN);
 }
 

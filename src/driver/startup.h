@@ -6,8 +6,7 @@ extern bool book_on;
 extern const char ENGINE_NAME[];  // "Velmor v1.3 QT"
 extern const char START_FEN[];
 
-// Steps 2 to 9 of start-up: tables, keys, hash, book switch, banner, start
-// position.
+// Start-up: tables, keys, hash, book switch, banner, start position.
 void StartUp(int argc, char **argv);
 [[noreturn]] void Shutdown(int code);
 // The hash size asked for by the command line, in megabytes (4 to 2048),

@@ -24,14 +24,7 @@ Move EntryMove(u64 data) { return (Move)((data >> 32) & 0x0FFFFFFF); }
 
 }  // namespace
 
-void BindKeys() {
-  castle_ep_keys[0] = 0;
-  for (int i = 1; i < 48; ++i) castle_ep_keys[i] = ZobristKeys[i];
-  side_key = ZobristKeys[48];
-}
-
 int InitHash(int megabytes) {
-  BindKeys();
   // Byte counts stay within 32 bits: 2048 MB is the largest table.
   int n = megabytes > 4095 ? 4095 : megabytes;
   int b = n * 32768;

@@ -17,9 +17,7 @@ extern unsigned int hash_entries;
 extern unsigned int hash_mask;
 extern HashEntry fallback_bucket[2];
 
-// Copies castle_ep_keys and side_key out of ZobristKeys.
-void BindKeys();
-// Binds the hashing keys, allocates and clears the table; returns megabytes.
+// Allocates and clears the table; returns megabytes.
 int InitHash(int megabytes);
 void ClearTables();
 void FreeHash();
