@@ -1,0 +1,40 @@
+#include "driver/usage.h"
+
+#include <cstdio>
+#include <cstring>
+#include "driver/startup.h"
+
+namespace {
+
+const char USAGE[] =
+    "Usage: velmor [HASH_MB] [-book]\n"
+    "       velmor --help | -h | --version\n"
+    "\n"
+    "A chess engine for xboard and other xboard-protocol interfaces: it reads\n"
+    "commands and moves on standard input (type `help` for the commands) and\n"
+    "writes its moves on standard output.\n"
+    "\n"
+    "  HASH_MB    the first argument, always: the transposition table's size in\n"
+    "             megabytes (default 16; the largest power of two not above it,\n"
+    "             4 to 2048). `velmor -book` alone therefore gets 4 MB: write\n"
+    "             `velmor 16 -book`.\n"
+    "  -book      as the last argument: play known openings from the built-in\n"
+    "             book.\n"
+    "  -h, --help print this text and exit.\n"
+    "  --version  print the program's name and version and exit.\n"
+    "\n"
+    "The manual: man 6 velmor (doc/velmor.6 in the source tree).\n";
+
+}  // namespace
+
+bool AnswerInfoArgument(const char *argument) {
+  if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+    std::fputs(USAGE, stdout);
+    return true;
+  }
+  if (std::strcmp(argument, "--version") == 0) {
+    std::printf("%s\n", ENGINE_NAME);
+    return true;
+  }
+  return false;
+}
