@@ -20,6 +20,7 @@ int engine_side = WHITE;
 namespace {
 
 const char MATE_TEXT[] = "--> Shortest mate found!... ";
+const char NOCASTLE_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1";
 const int RESIGN_SCORE = -600;
 const int RESIGN_MATERIAL_GAP = 500;
 const int WORD_ROOM = 12;  // a command word has at most 11 characters
@@ -89,6 +90,18 @@ Next Analyze(const char *) {
   return ENGINE_TURN;
 }
 
+// variant NAME, as xboard sends it after new: nocastle sets up the start
+// position without castling rights, normal the usual one; any other name
+// is a game velmor does not play and changes nothing.
+Next Variant(const char *arg) {
+  size_t length = std::strcspn(arg, " \t\r\n");
+  if (length == 8 && std::strncmp(arg, "nocastle", length) == 0)
+    SetFen(NOCASTLE_FEN);
+  else if (length == 6 && std::strncmp(arg, "normal", length) == 0)
+    SetFen(START_FEN);
+  return READ_NEXT;
+}
+
 Next Exit(const char *) {
   analyze_mode = false;
   force_mode = false;
@@ -102,8 +115,9 @@ struct Command {
   Next (*run)(const char *arg);
 };
 
-// Place 0 is never looked up; "variant nocastle" holds a blank, so no
-// command word can equal it. Help lists the table as it stands.
+// Place 0 is never looked up. An entry's command word is its text up to
+// a blank: "variant nocastle" is the variant command, listed with the one
+// variant beyond normal chess. Help lists the table as it stands.
 const Command COMMANDS[] = {
     {"dummy", Ignore},     {"quit", Quit},         {"board", Board},
     {"new", New},          {"go", Go},             {"post", Post},
@@ -114,13 +128,14 @@ const Command COMMANDS[] = {
     {"accepted", Ignore},  {"result", Result},     {"white", Ignore},
     {"black", Ignore},     {"computer", Ignore},   {"setboard", SetBoard},
     {"analyze", Analyze},  {"exit", Exit},         {"ping", Ping},
-    {"st", MoveTime},      {"help", Help},         {"variant nocastle", Ignore},
+    {"st", MoveTime},      {"help", Help},         {"variant nocastle", Variant},
     {".", Ignore},         {"?", Ignore},
 };
 const int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
 
 Next Help(const char *) {
   for (const Command &command : COMMANDS) std::printf("%s\n", command.word);
+  std::fflush(stdout);
   return READ_NEXT;
 }
 
@@ -137,7 +152,8 @@ const Command *FindCommand(const char *line, const char *&arg) {
   if (length == 0) return nullptr;
   word[length] = '\0';
   for (int i = 1; i < COMMAND_COUNT; ++i) {
-    if (std::strcmp(word, COMMANDS[i].word) == 0) {
+    const char *entry = COMMANDS[i].word;
+    if (std::strcspn(entry, " ") == (size_t)length && std::strncmp(word, entry, length) == 0) {
       arg = line + length;
       while (std::isspace((unsigned char)*arg)) ++arg;
       return &COMMANDS[i];
