@@ -51,4 +51,6 @@ void ShowBoard() {
     std::printf("\n%s\n", FRAME_LINE);
   }
   std::printf("%s\n", FILE_LINE);
+  // A reader on a pipe sees the diagram now, not with the next reply.
+  std::fflush(stdout);
 }

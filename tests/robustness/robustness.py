@@ -2,15 +2,18 @@
 """The engine at its limits, through the real binary: odd hash sizes, depth
 and time limits at their edges, games past the game record's 200 places,
 input cut off mid-line, thousands of set-ups in one run, wide positions,
-mates in one and a king checked three times.
+mates in one, a king checked three times and replies read from a pipe
+one at a time.
 
   robustness.py VELMOR CASE      (CASE: one of the names in CASES)
 """
 
 import os
 import re
+import select
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MOVE_LINE = re.compile(r"^move ([a-h][1-8][a-h][1-8][qrbn]?)$", re.M)
@@ -225,7 +228,40 @@ def ThreeCheckers(velmor):
     Check(Board(velmor, ["e5f5"], fen) == Board(velmor, [], fen), "e5f5 was taken")
 
 
+def PipedReplies(velmor):
+    """Each reply reaches a pipe before the next command is sent: a reader
+    that waits for one reply before it writes more is never left waiting."""
+    replies = (  # a command (none: start-up) and the end of its reply
+        ("", rb"feature reuse=0 analyze=1 done=1\n\n"),
+        ("xboard\nboard", rb"\n    a   b   c   d   e   f   g   h\n"),
+        ("help", rb"\n\.\n\?\n"),
+        ("ping 7", rb"\npong 7\n\n?"),
+        ("setboard 8/8/8/8/8/8/8/8 w - - 0 1",
+         rb"\nError \(each side must have exactly one king\): setboard\n"),
+        ("sd 1\ngo", rb"\nmove [a-h][1-8][a-h][1-8]\n"),
+        ("unmove\nunmove", rb"\nNot enough history\n"),
+        ("protover 2", rb"\nfeature done=1\n"),
+    )
+    proc = subprocess.Popen([velmor], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    try:
+        for command, end in replies:
+            if command:
+                proc.stdin.write(command.encode() + b"\n")
+                proc.stdin.flush()
+            text, deadline = b"", time.time() + 10
+            while not re.search(end + rb"\Z", b"\n" + text):
+                ready, _, _ = select.select([proc.stdout], [], [], max(0, deadline - time.time()))
+                Check(ready, "%r: no complete reply within 10 s, only %r" % (command, text[-60:]))
+                chunk = os.read(proc.stdout.fileno(), 65536)
+                Check(chunk, "%r: output ended" % command)
+                text += chunk
+    finally:
+        proc.stdin.close()
+        proc.wait(30)
+
+
 CASES = {
+    "piped_replies": PipedReplies,
     "three_checkers": ThreeCheckers,
     "hash_arguments": HashArguments,
     "long_game": LongGamePastTheRecord,
