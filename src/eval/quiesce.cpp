@@ -5,10 +5,9 @@
 #include "eval/eval.h"
 #include "search/clock.h"
 #include "search/order.h"
+#include "search/score.h"
 
 namespace {
-
-const int MATE = 31000;
 
 // The head of every quiescence node: an empty line, the node count, the ply
 // limit and the clock. True when the node ends at once, with `score`.

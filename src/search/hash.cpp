@@ -5,6 +5,7 @@
 #include <new>
 #include "board/keys.h"
 #include "search/order.h"
+#include "search/score.h"
 
 HashEntry fallback_bucket[2];
 HashEntry *hash_table = fallback_bucket;
@@ -14,7 +15,6 @@ unsigned int hash_mask = 0;
 namespace {
 
 const u64 STALE = 1ULL << 60;
-const int MATE_BOUND = 30000;
 const int MAX_STORED_DEPTH = 4095;
 
 int EntryBound(u64 data) { return (int)(data & 3); }

@@ -9,10 +9,10 @@
 #include "search/hash.h"
 #include "search/order.h"
 #include "search/repetition.h"
+#include "search/score.h"
 
 namespace {
 
-const int MATE = 31000;
 const int FIFTY_LIMIT = 100;
 
 // Room for the evasions of the fifty-move test. The same bound as every

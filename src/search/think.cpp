@@ -14,6 +14,7 @@
 #include "search/hash.h"
 #include "search/order.h"
 #include "search/repetition.h"
+#include "search/score.h"
 #include "search/search.h"
 
 int iter_depth = 0;
@@ -24,7 +25,6 @@ const int INFINITE_SCORE = 32767;
 const int ASPIRATION = 50;
 const int MOVE_TIME_MARGIN = 100;
 const int DRAW_SHORTCUT_FIFTY = 91;
-const int MATE_BOUND = 30000;
 const int MATE_SHOWN_SHIFT = 1767;
 
 // The budget in milliseconds. Worked in 64 bits and clamped, so that
