@@ -12,8 +12,8 @@
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/movetext.h"
+#include "driver/settings.h"
 #include "driver/startup.h"
-#include "search/clock.h"
 #include "search/hash.h"
 #include "search/init.h"
 
@@ -167,11 +167,7 @@ void ResetEngine() {
   force_mode = xboard_mode = analyze_mode = false;
   book_on = book_switch;
   engine_side = WHITE;
-  post = true;
-  move_time = 2;
-  max_depth = 99;
-  level_moves = level_minutes = level_seconds = level_increment = 0;
-  moves_left = engine_clock = 0;
+  ResetSettings();
   if (!SetFen(START_FEN)) Fail("the start position was refused");
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "check.h"
 #include "driver/commands.h"
-#include "search/clock.h"
+#include "driver/settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   StartEngine(true);

@@ -6,7 +6,7 @@
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/startup.h"
-#include "search/clock.h"
+#include "driver/settings.h"
 #include "support.h"
 
 namespace {
@@ -22,11 +22,7 @@ class DriverCommandsTest : public ::testing::Test {
   void TearDown() override { StartUpSettings(); }
 
   static void StartUpSettings() {
-    move_time = 2;
-    max_depth = 99;
-    level_moves = level_minutes = level_seconds = level_increment = 0;
-    moves_left = engine_clock = 0;
-    post = true;
+    ResetSettings();
     force_mode = xboard_mode = analyze_mode = book_on = false;
   }
 

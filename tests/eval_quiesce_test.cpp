@@ -154,7 +154,7 @@ TEST_F(QuiesceTest, PinnedMenCaptureOnlyAlongTheirPin) {
 
 TEST_F(QuiesceTest, TheClockIsReadAtEveryThousandTwentyFourthNode) {
   Node("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-  time_limit = -1;  // any reading finds the time spent
+  search_limits.budget_ms = -1;  // any reading finds the time spent
   nodes = 1022;
   Quiesce(-32767, 32767, 1);
   EXPECT_EQ(nodes, 1023u);
@@ -170,7 +170,7 @@ TEST_F(QuiesceTest, TheClockIsReadAtEveryThousandTwentyFourthNode) {
 TEST_F(QuiesceTest, ATimeOutInsideRestoresThePositionAndAnswersZero) {
   Node("r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq - 0 3");
   u64 key = hashkey;
-  time_limit = -1;
+  search_limits.budget_ms = -1;
   nodes = 1022;  // the first child reads the clock
   EXPECT_EQ(Quiesce(-32767, 32767, 1), 0);
   EXPECT_EQ(time_up, 1);

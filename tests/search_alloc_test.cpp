@@ -54,10 +54,8 @@ TEST(NoAllocation, ThinkAndSearchAllocateNothing) {
   };
   for (const char *fen : fens) {
     ASSERT_TRUE(Position(fen));
-    max_depth = 4;
-    move_time = 100000;
     size_t before = allocations;
-    Think();
+    Think(SearchLimits{100000000, 4, 0, false}, nullptr, nullptr);
     NodeAt(1);
     Search(-32767, 32767, 2, 1);
     EXPECT_EQ(allocations, before) << fen;

@@ -7,16 +7,34 @@ namespace {
 
 using namespace search_test;
 
+bool Stop() { return true; }
+bool GoOn() { return false; }
+
 TEST(Clock, CheckTimeWritesTheFlagEachTime) {
   InitTestEngine();
   start_time = GetTime();
-  time_limit = 60000;
-  time_up = 1;
-  CheckTime();
-  EXPECT_EQ(time_up, 0);  // time left clears it
-  time_limit = -1;
-  CheckTime();
-  EXPECT_EQ(time_up, 1);
+  stop_hook = nullptr;
+  // Each check from time_up set: what it leaves.
+  struct { const char *what; SearchLimits limits; unsigned nodes; StopHook hook; int up; } cases[] = {
+      {"time left clears it", {60000, 99, 0, false}, 0, nullptr, 0},
+      {"time spent", {-1, 99, 0, false}, 0, nullptr, 1},
+      {"no time limit", {-1, 99, 0, true}, 0, nullptr, 0},
+      {"nodes below the limit", {60000, 99, 2048, false}, 2047, nullptr, 0},
+      {"the node limit reached", {60000, 99, 2048, true}, 2048, nullptr, 1},
+      {"the hook says stop", {60000, 99, 0, true}, 0, Stop, 1},
+      {"the hook says go on", {-1, 99, 0, false}, 0, GoOn, 1},
+      {"the hook says go on, time left", {60000, 99, 0, false}, 0, GoOn, 0},
+  };
+  for (auto c : cases) {
+    search_limits = c.limits;
+    nodes = c.nodes;
+    stop_hook = c.hook;
+    time_up = 1;
+    CheckTime();
+    EXPECT_EQ(time_up, c.up) << c.what;
+  }
+  stop_hook = nullptr;
+  search_limits = SearchLimits{1 << 30, 99, 0, false};
   time_up = 0;
 }
 
@@ -32,10 +50,11 @@ TEST(Clock, ElapsedTimeSurvivesTheWrapOfTheMillisecondCount) {
 
 TEST(Clock, BudgetIsSpentOnlyWhenExceeded) {
   start_time = (int)((unsigned)GetTime() - 2000u);
-  time_limit = 1999;
+  search_limits = SearchLimits{1999, 99, 0, false};
+  stop_hook = nullptr;
   CheckTime();
   EXPECT_EQ(time_up, 1);
-  time_limit = 1 << 30;
+  search_limits.budget_ms = 1 << 30;
   CheckTime();
   EXPECT_EQ(time_up, 0);
   int elapsed = ElapsedSince(start_time);

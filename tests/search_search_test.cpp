@@ -183,7 +183,7 @@ TEST_F(SearchTest, ATimeOutRestoresThePositionAndStoresNothing) {
   u64 key = hashkey;
   int mailbox[64];
   for (int s = 0; s < 64; ++s) mailbox[s] = board[s];
-  time_limit = -1;
+  search_limits.budget_ms = -1;
   nodes = 1022;  // the node is the 1023rd, its first child reads the clock
   EXPECT_EQ(Search(-32767, 32767, 3, 1), 0);
   EXPECT_EQ(time_up, 1);

@@ -13,6 +13,7 @@
 #include "board/gen.h"
 #include "driver/fen.h"
 #include "driver/movetext.h"
+#include "driver/settings.h"
 #include "driver/startup.h"
 #include "search/clock.h"
 #include "search/hash.h"
@@ -24,11 +25,8 @@ namespace search_test {
 inline const char *const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // The start-up settings, thinking output and book off.
-inline void ResetSettings() {
-  move_time = 2;
-  max_depth = 99;
-  level_moves = level_minutes = level_seconds = level_increment = 0;
-  moves_left = engine_clock = 0;
+inline void QuietSettings() {
+  ResetSettings();
   post = false;
   book_on = false;
   time_up = 0;
@@ -36,7 +34,7 @@ inline void ResetSettings() {
 
 inline ::testing::AssertionResult Position(const char *fen) {
   InitTestEngine();
-  ResetSettings();
+  QuietSettings();
   if (SetFen(fen)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "set-up rejected " << fen << ": " << fen_error;
 }
@@ -52,7 +50,8 @@ inline void NodeAt(int ply) {
   ply_records[ply - 1].list_end = move_stack;
   time_up = 0;
   start_time = GetTime();
-  time_limit = 1 << 30;
+  search_limits = SearchLimits{1 << 30, 99, 0, false};
+  stop_hook = nullptr;
 }
 
 // The legal move with this text in the game position (0 if none).

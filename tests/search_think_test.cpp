@@ -1,14 +1,13 @@
-// The search driver: time budgets, the iterations and their stop rules,
-// re-searches after a fail high or low, the thinking lines, the tables it
-// starts from and the book.
+// Iterative deepening: the iterations and their stop rules, re-searches
+// after a fail high or low, the thinking lines, the tables it starts from,
+// the limits and the stop hook.
 #include <algorithm>
 #include <regex>
 #include <sstream>
 #include <vector>
 
-#include "book/book.h"
-#include "driver/commands.h"
 #include "driver/game.h"
+#include "driver/output.h"
 #include "search/think.h"
 #include "search_support.h"
 
@@ -27,17 +26,15 @@ int Depth(const std::string &line) { return std::stoi(line); }
 
 class ThinkTest : public ::testing::Test {
  protected:
-  // Thinks with the thinking lines captured, the depth limit the only stop
-  // that can apply (however slow the machine).
-  Move ThinkPosted() {
-    move_time = 100000;
-    post = true;
+  // Thinks with the thinking lines captured as xboard shows them, the
+  // depth limit the only stop that can apply (however slow the machine).
+  SearchResult ThinkPosted(int depth = 99) {
     ::testing::internal::CaptureStdout();
-    Move m = Think();
+    SearchResult result = Think(DepthOnly(depth), PrintThinking, nullptr);
     output = ::testing::internal::GetCapturedStdout();
-    post = false;
-    return m;
+    return result;
   }
+  static SearchLimits DepthOnly(int depth) { return SearchLimits{100000000, depth, 0, false}; }
   bool IsRootMove(Move m) {
     for (int i = 0; i < root_count; ++i)
       if (root_moves[i].move == m) return true;
@@ -46,55 +43,10 @@ class ThinkTest : public ::testing::Test {
   std::string output;
 };
 
-TEST_F(ThinkTest, TimeBudgets) {
-  struct {
-    const char *what;
-    int move_time, moves, minutes, seconds, increment, clock, left, budget;
-  } cases[] = {
-      {"start-up st 2", 2, 0, 0, 0, 0, 0, 0, 1900},
-      {"st 5", 5, 0, 0, 0, 0, 0, 0, 4900},
-      {"st beats a level", 1, 40, 5, 0, 0, 30000, 40, 900},
-      {"level 40 5 0, no clock", 0, 40, 5, 0, 0, 0, 40, 7500},
-      {"level 40 5 0, no moves left", 0, 40, 5, 0, 0, 30000, 0, 7500},
-      {"five minutes, 40 to go", 0, 40, 5, 0, 0, 30000, 40, 7500},
-      {"one minute, 10 to go", 0, 40, 5, 0, 0, 6000, 10, 3000},
-      {"five minutes, 10 to go", 0, 40, 5, 0, 0, 30000, 10, 15000},
-      {"level 0 2 12 without a clock", 0, 0, 2, 0, 12, 0, 7, 13200},
-      {"level 0 2 12, two minutes left", 0, 0, 2, 0, 12, 12000, 7, 13200},
-      {"level 0 2 12, one second left: half of it", 0, 0, 2, 0, 12, 100, 7, 500},
-      {"level 0 5 0, ten seconds left: a twentieth", 0, 0, 5, 0, 0, 1000, 0, 500},
-      {"level 0 5 0, five minutes left", 0, 0, 5, 0, 0, 30000, 0, 3000},
-      {"level 40 0:30 0", 0, 40, 0, 30, 0, 0, 0, 750},
-      {"level 0 1:30 2", 0, 0, 1, 30, 2, 0, 0, 2900},
-  };
-  for (auto c : cases) {
-    ASSERT_TRUE(Position(START));
-    move_time = c.move_time;
-    level_moves = c.moves;
-    level_minutes = c.minutes;
-    level_seconds = c.seconds;
-    level_increment = c.increment;
-    engine_clock = c.clock;
-    moves_left = c.left;
-    max_depth = 1;
-    Think();
-    EXPECT_EQ(time_limit, c.budget) << c.what;
-  }
-}
-
-TEST_F(ThinkTest, HugeSettingsGiveALongBudgetNotAnOverflow) {
-  ASSERT_TRUE(Position(START));
-  move_time = 3000000;
-  max_depth = 1;
-  Think();
-  EXPECT_GT(time_limit, 1000000000);
-}
-
 TEST_F(ThinkTest, DepthLimitOneRunsOneIterationOfQuiescenceScores) {
   for (int limit : {1, 0, -5}) {
     ASSERT_TRUE(Position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"));
-    max_depth = limit;
-    Move m = ThinkPosted();
+    Move m = ThinkPosted(limit).move;
     EXPECT_TRUE(IsRootMove(m));
     EXPECT_EQ(m, root_moves[0].move);
     EXPECT_EQ(iter_depth, 2) << limit;  // counted on past 1, then stopped
@@ -109,8 +61,8 @@ TEST_F(ThinkTest, DepthLimitOneRunsOneIterationOfQuiescenceScores) {
 
 TEST_F(ThinkTest, ThinkingLinesShowDepthScoreTimeNodesAndTheLine) {
   ASSERT_TRUE(Position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"));
-  max_depth = 4;
-  Move m = ThinkPosted();
+  SearchResult result = ThinkPosted(4);
+  Move m = result.move;
   std::vector<std::string> lines = Lines(output);
   ASSERT_FALSE(lines.empty());
   std::regex format("(\\d+) (-?\\d+) (\\d+) (\\d+) [a-h][1-8][a-h][1-8][qrbn]?[!?]?( [a-h][1-8][a-h][1-8][qrbn]?)*");
@@ -131,7 +83,7 @@ TEST_F(ThinkTest, ThinkingLinesShowDepthScoreTimeNodesAndTheLine) {
   EXPECT_EQ(fields[4], MoveToText(m));
   EXPECT_LE(std::stoul(fields[3]), (unsigned long)nodes);
   EXPECT_EQ(fields.size(), 4u + (size_t)pv_length[0]);
-  EXPECT_EQ(std::stoi(fields[1]), last_score);
+  EXPECT_EQ(std::stoi(fields[1]), result.score);
 }
 
 TEST_F(ThinkTest, AMateEndsTheSearchAndShowsAsDistanceFrom32767) {
@@ -144,8 +96,7 @@ TEST_F(ThinkTest, AMateEndsTheSearchAndShowsAsDistanceFrom32767) {
   };
   for (auto c : cases) {
     ASSERT_TRUE(Position(c.fen));
-    ThinkPosted();
-    EXPECT_EQ(last_score, c.score) << c.fen;
+    EXPECT_EQ(ThinkPosted().score, c.score) << c.fen;
     EXPECT_EQ(iter_depth, c.depth + 1) << c.fen;  // stopped after that iteration
     std::vector<std::string> lines = Lines(output);
     ASSERT_FALSE(lines.empty());
@@ -155,9 +106,7 @@ TEST_F(ThinkTest, AMateEndsTheSearchAndShowsAsDistanceFrom32767) {
   }
   // Being mated shows the other way round, and the search goes on.
   ASSERT_TRUE(Position("k7/8/1K6/8/8/8/8/7R b - - 0 1"));  // Kb8, Rh8 mates
-  max_depth = 4;
-  ThinkPosted();
-  EXPECT_EQ(last_score, -30998);
+  EXPECT_EQ(ThinkPosted(4).score, -30998);
   EXPECT_EQ(iter_depth, 5);
   std::vector<std::string> lines = Lines(output);
   ASSERT_FALSE(lines.empty());
@@ -176,8 +125,7 @@ TEST_F(ThinkTest, FailHighAndFailLowSearchTheSameDepthAgain) {
   int highs = 0, lows = 0;
   for (const char *fen : fens) {
     ASSERT_TRUE(Position(fen));
-    max_depth = 5;
-    ThinkPosted();
+    ThinkPosted(5);
     std::vector<std::string> lines = Lines(output);
     for (size_t i = 0; i < lines.size(); ++i) {
       bool high = lines[i].find('!') != std::string::npos;
@@ -220,9 +168,8 @@ TEST_F(ThinkTest, ADrawnRootStartsWithClearedTablesOtherwiseAged) {
     ASSERT_TRUE(Position(c.fen));
     for (int r = 0; r < c.repeats; ++r)
       for (const char *text : {"g1f3", "g8f6", "f3g1", "f6g8"}) game_state = MakeGameMove(Legal(text));
-    max_depth = 1;
     Plant();
-    Think();
+    Think(DepthOnly(1), nullptr, nullptr);
     EXPECT_EQ(Planted(), !c.cleared) << c.what;
     EXPECT_EQ(history[0][100], c.cleared ? 0u : 3u) << c.what;
     EXPECT_EQ(ply_records[7].killer1, 0u) << c.what;
@@ -234,18 +181,14 @@ TEST_F(ThinkTest, ADrawnRootStartsWithClearedTablesOtherwiseAged) {
 
 TEST_F(ThinkTest, TheAnswerIsAlwaysTheFirstRootMove) {
   ASSERT_TRUE(Position("rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R w KQkq - 1 5"));
-  max_depth = 4;
-  move_time = 100000;
-  Move m = Think();
+  Move m = Think(DepthOnly(4), nullptr, nullptr).move;
   EXPECT_EQ(m, root_moves[0].move);
   EXPECT_EQ(pv[0][0], m);
-  EXPECT_EQ(engine_side, WHITE);
   // Every root move is still in the list exactly once.
   ASSERT_TRUE(Position("rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R w KQkq - 1 5"));
   std::vector<Move> before;
   for (int i = 0; i < root_count; ++i) before.push_back(root_moves[i].move);
-  max_depth = 4;
-  Think();
+  Think(DepthOnly(4), nullptr, nullptr);
   std::vector<Move> after;
   for (int i = 0; i < root_count; ++i) after.push_back(root_moves[i].move);
   std::sort(before.begin(), before.end());
@@ -253,41 +196,64 @@ TEST_F(ThinkTest, TheAnswerIsAlwaysTheFirstRootMove) {
   EXPECT_EQ(before, after);
 }
 
-TEST_F(ThinkTest, TheBookAnswersKnownPositionsWithoutSearching) {
+TEST_F(ThinkTest, WithoutAThinkingHookNothingIsPrinted) {
   ASSERT_TRUE(Position(START));
-  book_on = true;
-  nodes = 12345;
-  Move m = ThinkPosted();
-  book_on = false;
-  EXPECT_EQ(output, "0 0 0 0 (Book)\n");
-  EXPECT_TRUE(IsRootMove(m));
-  EXPECT_EQ(nodes, 12345u);
-  // Out of the book it searches as usual.
-  ASSERT_TRUE(Position("4k3/8/8/8/8/8/4P3/R3K3 w - - 0 1"));
-  book_on = true;
-  max_depth = 2;
-  m = ThinkPosted();
-  book_on = false;
-  EXPECT_EQ(output.find("(Book)"), std::string::npos);
-  EXPECT_TRUE(IsRootMove(m));
-}
-
-TEST_F(ThinkTest, BookLineIsPrintedEvenWithThinkingOff) {
-  ASSERT_TRUE(Position(START));
-  book_on = true;
   ::testing::internal::CaptureStdout();
-  Think();
-  std::string out = ::testing::internal::GetCapturedStdout();
-  book_on = false;
-  EXPECT_EQ(out, "0 0 0 0 (Book)\n");
-}
-
-TEST_F(ThinkTest, NoThinkingLinesWithPostOff) {
-  ASSERT_TRUE(Position(START));
-  max_depth = 3;
-  ::testing::internal::CaptureStdout();
-  Think();
+  Think(DepthOnly(3), nullptr, nullptr);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+// What the stop hook saw: its calls, and the node count at each.
+std::vector<unsigned> stop_calls;
+int stop_after = 0;  // the call that ends the search; 0 never
+bool CountingStop() {
+  stop_calls.push_back(nodes);
+  return (int)stop_calls.size() == stop_after;
+}
+// Turns an unlimited search into one whose time is spent, at the third
+// call: what a front end does when a ponder search becomes a timed one.
+bool TimeFromTheThirdCall() {
+  stop_calls.push_back(nodes);
+  if (stop_calls.size() == 3) search_limits = SearchLimits{-1, 99, 0, false};
+  return false;
+}
+
+TEST_F(ThinkTest, TheStopHookIsAskedAtEveryClockCheckAndEndsTheSearch) {
+  ASSERT_TRUE(Position(START));
+  stop_calls.clear();
+  stop_after = 0;
+  Move m = Think(DepthOnly(4), nullptr, CountingStop).move;
+  ASSERT_EQ(stop_calls.size(), nodes / 1024);
+  for (size_t i = 0; i < stop_calls.size(); ++i) EXPECT_EQ(stop_calls[i], 1024 * (i + 1));
+  EXPECT_TRUE(IsRootMove(m));
+
+  // Each ends at a clock check: the last call the hook sees.
+  struct { const char *what; SearchLimits limits; StopHook stop; int stop_after, calls; } cases[] = {
+      {"the hook says stop at its fifth call", DepthOnly(99), CountingStop, 5, 5},
+      {"the hook turns infinite into timed", SearchLimits{-1, 99, 0, true}, TimeFromTheThirdCall, 0, 3},
+      {"5000 nodes: the check at 5120", SearchLimits{100000000, 99, 5000, false}, CountingStop, 0, 5},
+  };
+  for (auto c : cases) {
+    ASSERT_TRUE(Position(START));
+    stop_calls.clear();
+    stop_after = c.stop_after;
+    m = Think(c.limits, nullptr, c.stop).move;
+    EXPECT_EQ(stop_calls.size(), (size_t)c.calls) << c.what;
+    EXPECT_EQ(nodes, 1024u * c.calls) << c.what;  // nothing searched after the check
+    EXPECT_TRUE(IsRootMove(m)) << c.what;
+    EXPECT_EQ(time_up, 1) << c.what;
+  }
+}
+
+TEST_F(ThinkTest, AnInfiniteSearchIgnoresItsBudgetAndEndsAtItsDepth) {
+  ASSERT_TRUE(Position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"));
+  Move m = Think(DepthOnly(4), nullptr, nullptr).move;
+  unsigned timed = nodes;
+  ASSERT_TRUE(Position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"));
+  EXPECT_EQ(Think(SearchLimits{-1, 4, 0, true}, nullptr, nullptr).move, m);
+  EXPECT_EQ(nodes, timed);
+  EXPECT_EQ(iter_depth, 5);
+  EXPECT_EQ(time_up, 0);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "board/keys.h"
 #include "board/tables.h"
 #include "driver/fen.h"
-#include "driver/startup.h"
 #include "search/clock.h"
 #include "search/hash.h"
 #include "search/init.h"
@@ -75,10 +74,8 @@ int main(int argc, char **argv) {
     return 2;
   }
   InitEngine(HASH_MB, FIXED_KEY_SEED);
-  book_on = false;
-  post = false;
-  max_depth = depth;
-  move_time = 1000000;
+  // The depth alone ends each search.
+  SearchLimits limits = {0, depth, 0, true};
 
   const int count = (int)(sizeof positions / sizeof positions[0]);
   unsigned long long total = 0;
@@ -89,7 +86,7 @@ int main(int argc, char **argv) {
       return 1;
     }
     int start = GetTime();
-    Think();
+    Think(limits, nullptr, nullptr);
     elapsed += ElapsedSince(start);
     total += nodes;
     printf("Position %2d/%d: %10u nodes  %s\n", i + 1, count, nodes, positions[i]);

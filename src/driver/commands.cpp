@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include "board/board.h"
+#include "driver/engine_move.h"
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/movetext.h"
 #include "driver/output.h"
+#include "driver/settings.h"
 #include "driver/startup.h"
-#include "search/clock.h"
-#include "search/think.h"
 
 bool force_mode = false;
 bool xboard_mode = false;
@@ -174,7 +174,7 @@ void ReportGameEnd() {
 
 void EngineTurn() {
   if (GameOver()) return;
-  Move m = Think();
+  Move m = EngineMove();
   if (!analyze_mode) PrintLine("move %s", MoveToText(m));
   game_state = MakeGameMove(m);
   if (GameOver()) {

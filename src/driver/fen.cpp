@@ -7,9 +7,9 @@
 #include "board/keys.h"
 #include "board/move.h"
 #include "board/tables.h"
+#include "driver/engine_move.h"
 #include "driver/game.h"
 #include "driver/startup.h"
-#include "search/clock.h"
 #include "search/hash.h"
 
 char fen_error[40];

@@ -3,7 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include "board/board.h"
+#include "driver/movetext.h"
 #include "driver/startup.h"
+#include "search/score.h"
 
 namespace {
 
@@ -11,6 +13,7 @@ const char FRAME_LINE[] = "  +---+---+---+---+---+---+---+---+";
 const char FILE_LINE[] = "    a   b   c   d   e   f   g   h";
 const char WHITE_LETTERS[] = " PKN BRQ";
 const char BLACK_LETTERS[] = " pkn brq";
+const int MATE_SHOWN_SHIFT = 1767;
 
 }  // namespace
 
@@ -24,6 +27,20 @@ void PrintLine(const char *format, ...) {
   std::fputs(buffer, stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+void PrintThinking(const ThinkingLine &line) {
+  int t = (line.elapsed_ms + 5) / 10;
+  int shown = line.score > MATE_BOUND ? line.score + MATE_SHOWN_SHIFT
+            : line.score < -MATE_BOUND ? line.score - MATE_SHOWN_SHIFT : line.score;
+  const char *mark = line.fail > 0 ? "!" : line.fail < 0 ? "?" : "";
+  // The longest line, 64 moves of 6 characters and the figures, fits.
+  char text[512];
+  int length = std::snprintf(text, sizeof text, "%d %d %ld %lu %s%s", line.depth, shown, (long)t,
+                             (unsigned long)line.nodes, MoveToText(line.pv[0]), mark);
+  for (int j = 1; j < line.pv_length && length < (int)sizeof text; ++j)
+    length += std::snprintf(text + length, sizeof text - length, " %s", MoveToText(line.pv[j]));
+  PrintLine("%s", text);
 }
 
 void SendFeatures() {

@@ -7,6 +7,7 @@
 #include "board/tables.h"
 #include "driver/fen.h"
 #include "driver/output.h"
+#include "driver/settings.h"
 #include "search/hash.h"
 #include "search/init.h"
 
@@ -41,6 +42,7 @@ void StartUp(int argc, char **argv) {
   // draws continue the same sequence.
   int megabytes = InitEngine(HashRequest(argc, argv), (unsigned)std::time(nullptr));
   book_on = BookRequested(argc, argv);
+  ResetSettings();
 
   PrintLine("\n%s by Harnek [01/27/05]", ENGINE_NAME);
   PrintLine("v1.3 additions by Tollin   [07/07/10]");

@@ -2,21 +2,12 @@
 
 #include <chrono>
 
-int move_time = 2;
-int max_depth = 99;
-int level_moves = 0;
-int level_minutes = 0;
-int level_seconds = 0;
-int level_increment = 0;
-int moves_left = 0;
-int engine_clock = 0;
-bool post = true;
+SearchLimits search_limits = {2000, 99, 0, false};
+StopHook stop_hook = nullptr;
 
 int start_time = 0;
-int time_limit = 2000;
 int time_up = 0;
 unsigned int nodes = 0;
-int last_score = 0;
 
 int GetTime() {
   using namespace std::chrono;
@@ -34,5 +25,12 @@ int MillisecondsBetween(int earlier, int later) {
 int ElapsedSince(int start) { return MillisecondsBetween(start, GetTime()); }
 
 void CheckTime() {
-  time_up = ElapsedSince(start_time) > time_limit ? 1 : 0;
+  // The hook first: it may change the limits read below.
+  if (stop_hook && stop_hook()) {
+    time_up = 1;
+    return;
+  }
+  bool spent = !search_limits.infinite && ElapsedSince(start_time) > search_limits.budget_ms;
+  bool counted = search_limits.max_nodes != 0 && nodes >= search_limits.max_nodes;
+  time_up = spent || counted ? 1 : 0;
 }

@@ -1,12 +1,35 @@
-// The search driver: book, time budget, iterative deepening, thinking lines.
+// Iterative deepening over the root moves, within limits the front end
+// sets; thinking lines go out through a hook, the answer comes back.
 #ifndef VELMOR_SEARCH_THINK_H
 #define VELMOR_SEARCH_THINK_H
 
 #include "board/move.h"
+#include "search/limits.h"
+
+// One line of thinking: a new best move at the iteration's depth, or a
+// fail high or low of its window (which the same depth then searches
+// again).
+struct ThinkingLine {
+  int depth;
+  int score;           // from the side to move; beyond MATE_BOUND a mate
+  int elapsed_ms;      // since the search started
+  unsigned int nodes;  // so far
+  const Move *pv;      // pv[0] is the move the line is about
+  int pv_length;       // 1 or more; a fail low holds the move alone
+  int fail;            // +1 fail high, -1 fail low, 0 a new best move
+};
+typedef void (*ThinkingHook)(const ThinkingLine &line);
+
+// score is that of the last iteration completed, 0 if none was.
+struct SearchResult {
+  Move move;
+  int score;
+};
 
 extern int iter_depth;
 
-Move Think();
-void ShowThinking(int score, int direction);
+// Searches the game position's root moves (root_moves, best first when it
+// returns). Either hook may be null.
+SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook stop);
 
 #endif

@@ -1,0 +1,19 @@
+#include "driver/settings.h"
+
+int move_time;
+int max_depth;
+int level_moves;
+int level_minutes;
+int level_seconds;
+int level_increment;
+int moves_left;
+int engine_clock;
+bool post;
+
+void ResetSettings() {
+  move_time = 2;
+  max_depth = 99;
+  level_moves = level_minutes = level_seconds = level_increment = 0;
+  moves_left = engine_clock = 0;
+  post = true;
+}

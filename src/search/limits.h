@@ -1,0 +1,17 @@
+// What a front end allows one search, and the hook through which it may end
+// a search early. The front end fills the record before each Think.
+#ifndef VELMOR_SEARCH_LIMITS_H
+#define VELMOR_SEARCH_LIMITS_H
+
+struct SearchLimits {
+  int budget_ms;                 // time from the start of the search
+  int max_depth;                 // the last iteration's depth
+  unsigned long long max_nodes;  // 0: no node limit
+  bool infinite;                 // no time limit: runs until stopped or max_depth
+};
+
+// Called at every clock check (every 1024 nodes); true ends the search at
+// once. It may change search_limits (clock.h), which the checks re-read.
+typedef bool (*StopHook)();
+
+#endif
