@@ -110,8 +110,6 @@ inline u64 KeyFromScratch(int p) {
 // The square of a name such as "e4".
 inline int Sq(const char *name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
 
-inline int PopCount(u64 b) { return __builtin_popcountll(b); }
-
 // First bit of diagonal number d in the diagonal layouts.
 inline int DiagonalStart(int d) { return d <= 7 ? d * (d + 1) / 2 : 64 - (15 - d) * (16 - d) / 2; }
 inline u64 Rot90Bit(int s) { return 1ULL << (8 * (s & 7) + 7 - (s >> 3)); }

@@ -1,6 +1,8 @@
-// velmor-perft DEPTH [FEN] [MOVE...]: counts the leaf positions of the legal
-// move tree per root move, in the manner of the perftree debugger, with the
-// engine's own set-up, generators, make and unmake.
+// velmor-perft [--list] DEPTH [FEN] [MOVE...]: counts the leaf positions of
+// the legal move tree per root move, in the manner of the perftree debugger,
+// with the engine's own set-up, generators, make and unmake. --list counts
+// the last ply by the length of the move lists instead of from the target
+// sets.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/gen.h"
+#include "board/perft.h"
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/movetext.h"
@@ -16,19 +18,6 @@
 #include "search/init.h"
 
 namespace {
-
-// The last ply's positions are counted by the length of their move lists.
-unsigned long long Perft(int depth, int ply, s_move *list) {
-  s_move *end = GenLegal(list, ply);
-  if (depth <= 1) return (unsigned long long)(end - list);
-  unsigned long long count = 0;
-  for (s_move *m = list; m < end; ++m) {
-    MakeMove(m->move, ply);
-    count += Perft(depth - 1, ply + 1, end);
-    UnmakeMove(m->move, ply);
-  }
-  return count;
-}
 
 [[noreturn]] void Fail(const char *what, const char *detail) {
   std::fprintf(stderr, "velmor-perft: %s: %s\n", what, detail);
@@ -61,8 +50,18 @@ std::vector<std::string> SplitMoves(int argc, char **argv, int first) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // The switch may stand anywhere; the other arguments keep their places.
+  PerftLeaves leaves = COUNT_LEAVES;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--list") == 0)
+      leaves = LIST_LEAVES;
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
   if (argc < 2) {
-    std::fprintf(stderr, "usage: velmor-perft DEPTH [FEN] [MOVE...]\n");
+    std::fprintf(stderr, "usage: velmor-perft [--list] DEPTH [FEN] [MOVE...]\n");
     return 2;
   }
   int depth = ReadDepth(argv[1]);
@@ -82,7 +81,7 @@ int main(int argc, char **argv) {
     unsigned long long count = 1;
     if (depth > 1) {
       MakeMove(m, 0);
-      count = Perft(depth - 1, 1, move_stack);
+      count = Perft(depth - 1, 1, move_stack, leaves);
       UnmakeMove(m, 0);
     }
     total += count;

@@ -218,8 +218,6 @@ s_move *GenEnPassant(s_move *list, int e, u64 pinned) {
   return list;
 }
 
-namespace {
-
 s_move *GenCastling(s_move *list, int ply) {
   int R = castle[ply];
   u64 occ = bbd[WHITE] | bbd[BLACK];
@@ -248,6 +246,8 @@ s_move *GenCastling(s_move *list, int ply) {
   }
   return list;
 }
+
+namespace {
 
 // The moves of the pieces and the king as AddPieceMov makes them, for the
 // captures and the quiet moves at once: each man's attack set is looked up

@@ -30,6 +30,7 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
 s_move *GenCaptures(s_move *list, int ply);
 s_move *GenEnPassant(s_move *list, int e, u64 pinned);
 s_move *GenWhitePawnCaptures(s_move *list, u64 target, u64 pinned);
+s_move *GenCastling(s_move *list, int ply);
 s_move *GenQuiets(s_move *list, int ply);
 s_move *GenEvasions(s_move *list, int ply);
 

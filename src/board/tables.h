@@ -90,6 +90,12 @@ void InitBoard(unsigned key_seed);
 // Releases what AllocTables allocated (shut-down).
 void FreeTables();
 
+// Bit operations through the compiler's builtins, so that the build's
+// instruction set decides: popcnt, lzcnt and tzcnt where the target has
+// them, a portable sequence otherwise.
+inline int PopCount(u64 x) { return __builtin_popcountll(x); }
+inline int LowestSquare(u64 x) { return __builtin_ctzll(x); }
+
 // Index of the highest set bit; 0 for 0 and for 1.
 inline int BitIndex(u64 x) {
   return x ? 63 ^ __builtin_clzll(x) : 0;
