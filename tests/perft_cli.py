@@ -118,23 +118,28 @@ expect_error("promotion without its letter", ["1", POS5, "d7c8"], "d7c8")
 expect_error("letters beyond the board", ["1", START, "i1i3"], "i1i3")
 expect_error("a move after mate", ["1", START, "f2f3 e7e5 g2g4 d8h4 a2a3"], "a2a3")
 
-# --list changes how the count is made, never what it says, wherever it
-# stands.
+# The switches change how the count is made, never what it says: counting
+# by lists, workers, a shared table of counts (tiny tables collide all the
+# time), wherever the switches stand.
 POS4 = "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1"
 for what, args in [("start depth 4", ["4", START]), ("Kiwipete depth 3", ["3", KIWIPETE]),
                    ("position 4 depth 4", ["4", POS4]), ("after two moves", ["3", START, "e2e4 d7d5"]),
                    ("a line that ends in mate", ["4", START, "f2f3 e7e5 g2g4"])]:
     plain = run(*args)
     check(what + " plain run", plain.returncode == 0, plain.stderr)
-    for switches in (["--list"],):
+    for switches in (["--list"], ["-t", "1", "--hash", "1"], ["-t", "2"], ["-t", "3", "--hash", "1"],
+                     ["-t", "16", "--hash", "2"], ["--hash", "0", "-t", "5", "--list"]):
         result = run(*switches, *args)
         check(f"{what} with {' '.join(switches)}", result.returncode == 0 and result.stdout == plain.stdout,
               f"{result.returncode} {result.stdout!r} {result.stderr!r}")
-result = run(*args[:2], "--list")
+result = run(*args[:2], "-t", "4")
 check("switches after the position", result.returncode == 0 and result.stdout == run(*args[:2]).stdout,
       repr(result.stderr))
 
-for args, message in [(["--list"], "usage")]:
+for args, message in [(["-t", "0", "3"], "-t takes"), (["-t", "x", "3"], "-t takes"),
+                      (["-t", "1025", "3"], "-t takes"), (["--hash", "-1", "3"], "--hash takes"),
+                      (["--hash", "65537", "3"], "--hash takes"), (["3", "-t"], "missing number"),
+                      (["--list"], "usage")]:
     expect_error(" ".join(args), args, message)
 
 for failure in failures:

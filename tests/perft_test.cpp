@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/perft.h"
+#include "board/perft_table.h"
 #include "board_test_util.h"
 
 namespace {
@@ -178,6 +179,22 @@ TEST(PerftCountLegalMoves, AgreesWithTheListInCrowdedPositions) {
     EXPECT_EQ(CompareCounts(0, true), "") << fen;
   }
   EXPECT_GT(accepted, 500);
+}
+
+// A table of one bucket and a small one, so that counts collide and are
+// replaced all the time: the totals stay exact.
+TEST(PerftTable, CountsStayExactWhateverTheSize) {
+  for (int megabytes : {0, 1}) {
+    PerftTable table;
+    ASSERT_TRUE(MakePerftTable(table, megabytes));
+    for (const PerftCase &c : {SUITE[0], SUITE[1], SUITE[2], TRICKY[0], TRICKY[3]}) {
+      ASSERT_TRUE(SetPosition(c.fen));
+      for (const auto &count : c.counts)
+        EXPECT_EQ(Perft(count.first, 0, move_stack, COUNT_LEAVES, &table), count.second)
+            << c.name << " depth " << count.first << " in " << megabytes << " MB";
+    }
+    FreePerftTable(table);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
-// velmor-perft [--list] DEPTH [FEN] [MOVE...]: counts the leaf positions of
-// the legal move tree per root move, in the manner of the perftree debugger,
-// with the engine's own set-up, generators, make and unmake. --list counts
-// the last ply by the length of the move lists instead of from the target
-// sets.
+// velmor-perft [-t N] [--hash MB] [--list] DEPTH [FEN] [MOVE...]: counts the
+// leaf positions of the legal move tree per root move, in the manner of the
+// perftree debugger, with the engine's own set-up, generators, make and
+// unmake. -t N shares the tree out to N worker processes (the board is
+// process-wide data, so each worker has its own), --hash MB keeps a table
+// of subtree counts that all workers share, and --list counts the last ply
+// by the length of the move lists instead of from the target sets.
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +18,7 @@
 #include <vector>
 
 #include "board/perft.h"
+#include "board/perft_table.h"
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/movetext.h"
@@ -19,73 +27,192 @@
 
 namespace {
 
+const int MAX_WORKERS = 1024;
+const int MAX_HASH_MB = 65536;
+// Enough pieces of work per worker that the last ones to finish leave
+// the others little idle time.
+const int JOBS_PER_WORKER = 24;
+const int MAX_SPLIT_PLIES = 4;
+
+struct Options {
+  int depth = 0;
+  int workers = 1;
+  int hash_mb = 0;
+  PerftLeaves leaves = COUNT_LEAVES;
+  const char *fen = nullptr;
+  std::vector<std::string> moves;
+};
+
+// A piece of work: the subtree after `path`, whose first move is root
+// move `root`.
+struct Job {
+  int root;
+  int length;
+  Move path[MAX_SPLIT_PLIES];
+};
+
+// What the workers share: every job's count, and after them the number
+// of the next job to take.
+struct Shared {
+  u64 *counts;
+  u64 *next;
+};
+
 [[noreturn]] void Fail(const char *what, const char *detail) {
   std::fprintf(stderr, "velmor-perft: %s: %s\n", what, detail);
   std::exit(2);
 }
 
-int ReadDepth(const char *text) {
+int ReadNumber(const char *text, int low, int high, const char *what) {
   char *end = nullptr;
-  long depth = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || depth < 1 || depth > 20)
-    Fail("depth must be a number from 1 to 20", text);
-  return (int)depth;
+  long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < low || value > high) Fail(what, text);
+  return (int)value;
 }
 
-// Moves come as separate arguments or as one space-separated argument.
-std::vector<std::string> SplitMoves(int argc, char **argv, int first) {
-  std::vector<std::string> moves;
-  for (int i = first; i < argc; ++i) {
-    const char *p = argv[i];
+// Options may stand anywhere; of the other arguments the first is the
+// depth, the second the FEN, and the rest are moves, as separate arguments
+// or as one space-separated argument.
+Options ReadOptions(int argc, char **argv) {
+  Options options;
+  std::vector<const char *> rest;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if ((arg == "-t" || arg == "--hash") && i + 1 >= argc) Fail("missing number after", argv[i]);
+    if (arg == "-t")
+      options.workers = ReadNumber(argv[++i], 1, MAX_WORKERS, "-t takes a number of workers from 1 to 1024");
+    else if (arg == "--hash")
+      options.hash_mb = ReadNumber(argv[++i], 0, MAX_HASH_MB, "--hash takes megabytes from 0 to 65536");
+    else if (arg == "--list")
+      options.leaves = LIST_LEAVES;
+    else
+      rest.push_back(argv[i]);
+  }
+  if (rest.empty()) {
+    std::fprintf(stderr, "usage: velmor-perft [-t N] [--hash MB] [--list] DEPTH [FEN] [MOVE...]\n");
+    std::exit(2);
+  }
+  options.depth = ReadNumber(rest[0], 1, 20, "depth must be a number from 1 to 20");
+  options.fen = rest.size() > 1 ? rest[1] : START_FEN;
+  for (size_t i = 2; i < rest.size(); ++i) {
+    const char *p = rest[i];
     while (*p) {
       while (*p == ' ') ++p;
       const char *start = p;
       while (*p && *p != ' ') ++p;
-      if (p > start) moves.emplace_back(start, p);
+      if (p > start) options.moves.emplace_back(start, p);
     }
   }
-  return moves;
+  return options;
+}
+
+// Every path of `plies` moves from the position at ply, below root move
+// `root`; `job` holds the moves so far.
+void CollectJobs(int plies, int ply, Job &job, std::vector<Job> &jobs) {
+  if (job.length == plies) {
+    jobs.push_back(job);
+    return;
+  }
+  s_move *list = move_stack + ply * MAX_MOVES;
+  s_move *end = GenLegal(list, ply);
+  for (s_move *m = list; m < end; ++m) {
+    job.path[job.length++] = m->move;
+    MakeMove(m->move, ply);
+    CollectJobs(plies, ply + 1, job, jobs);
+    UnmakeMove(m->move, ply);
+    --job.length;
+  }
+}
+
+// The root moves' subtrees, split a ply deeper as long as there are too
+// few pieces for the workers; a finished line counts as an empty piece.
+std::vector<Job> SplitTree(int depth, int workers) {
+  std::vector<Job> jobs;
+  for (int plies = 1;; ++plies) {
+    jobs.clear();
+    for (int i = 0; i < root_count; ++i) {
+      Job job{i, 1, {root_moves[i].move}};
+      MakeMove(job.path[0], 0);
+      CollectJobs(plies, 1, job, jobs);
+      UnmakeMove(job.path[0], 0);
+    }
+    if (workers == 1 || (int)jobs.size() >= JOBS_PER_WORKER * workers || plies + 1 >= depth ||
+        plies == MAX_SPLIT_PLIES)
+      return jobs;
+  }
+}
+
+void RunJobs(const Options &options, const std::vector<Job> &jobs, const Shared &shared, PerftTable *table) {
+  for (;;) {
+    u64 j = __atomic_fetch_add(shared.next, 1, __ATOMIC_RELAXED);
+    if (j >= jobs.size()) return;
+    const Job &job = jobs[j];
+    for (int p = 0; p < job.length; ++p) MakeMove(job.path[p], p);
+    int rest = options.depth - job.length;
+    u64 count = rest > 0 ? Perft(rest, job.length, move_stack, options.leaves, table) : 1;
+    for (int p = job.length - 1; p >= 0; --p) UnmakeMove(job.path[p], p);
+    __atomic_store_n(&shared.counts[j], count, __ATOMIC_RELAXED);
+  }
+}
+
+// Forks the workers, which take jobs until none is left, and waits for
+// them all; a worker that fails fails the count.
+void RunWorkers(const Options &options, const std::vector<Job> &jobs, const Shared &shared, PerftTable *table) {
+  if (options.workers == 1) {
+    RunJobs(options, jobs, shared, table);
+    return;
+  }
+  std::fflush(stdout);
+  std::vector<pid_t> pids;
+  for (int w = 0; w < options.workers; ++w) {
+    pid_t pid = fork();
+    if (pid < 0) break;
+    if (pid == 0) {
+      RunJobs(options, jobs, shared, table);
+      _exit(0);
+    }
+    pids.push_back(pid);
+  }
+  if (pids.empty()) Fail("cannot start workers", std::strerror(errno));
+  bool failed = false;
+  for (pid_t pid : pids) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+  }
+  if (failed) Fail("a worker failed", "the count is incomplete");
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  // The switch may stand anywhere; the other arguments keep their places.
-  PerftLeaves leaves = COUNT_LEAVES;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--list") == 0)
-      leaves = LIST_LEAVES;
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: velmor-perft [--list] DEPTH [FEN] [MOVE...]\n");
-    return 2;
-  }
-  int depth = ReadDepth(argv[1]);
+  Options options = ReadOptions(argc, argv);
   InitEngine(4, FIXED_KEY_SEED);
-  const char *fen = argc > 2 ? argv[2] : START_FEN;
-  if (!SetFen(fen)) Fail("invalid FEN", fen_error);
-  for (const std::string &text : SplitMoves(argc, argv, 3)) {
+  if (!SetFen(options.fen)) Fail("invalid FEN", fen_error);
+  for (const std::string &text : options.moves) {
     Move m = TextToMove(text.c_str());
     if (!m) Fail("not a legal move", text.c_str());
     game_state = MakeGameMove(m);
   }
+  PerftTable table;
+  if (options.hash_mb > 0 && !MakePerftTable(table, options.hash_mb))
+    Fail("no memory for the table", std::to_string(options.hash_mb).c_str());
 
   auto start = std::chrono::steady_clock::now();
-  unsigned long long total = 0;
+  std::vector<Job> jobs;
+  if (options.depth > 1) jobs = SplitTree(options.depth, options.workers);
+  // Fresh anonymous pages read as zero: no count yet, job 0 next.
+  void *memory = mmap(nullptr, (jobs.size() + 1) * sizeof(u64), PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) Fail("no memory for the workers", std::strerror(errno));
+  Shared shared{static_cast<u64 *>(memory), static_cast<u64 *>(memory) + jobs.size()};
+  RunWorkers(options, jobs, shared, table.entries ? &table : nullptr);
+
+  std::vector<u64> per_root(root_count, options.depth > 1 ? 0 : 1);
+  for (size_t j = 0; j < jobs.size(); ++j) per_root[jobs[j].root] += shared.counts[j];
+  u64 total = 0;
   for (int i = 0; i < root_count; ++i) {
-    Move m = root_moves[i].move;
-    unsigned long long count = 1;
-    if (depth > 1) {
-      MakeMove(m, 0);
-      count = Perft(depth - 1, 1, move_stack, leaves);
-      UnmakeMove(m, 0);
-    }
-    total += count;
-    std::printf("%s %llu\n", MoveToText(m), count);
+    total += per_root[i];
+    std::printf("%s %llu\n", MoveToText(root_moves[i].move), per_root[i]);
   }
   std::printf("\n%llu\n", total);
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -1,6 +1,7 @@
 #include "board/perft.h"
 
 #include "board/attack.h"
+#include "board/perft_table.h"
 
 namespace {
 
@@ -95,15 +96,18 @@ int Evasions(int ply, int s, int k) {
 }
 
 template <PerftLeaves LEAVES>
-u64 Tree(int depth, int ply, s_move *list) {
+u64 Tree(int depth, int ply, s_move *list, PerftTable *table) {
   if (depth == 1) return LEAVES == COUNT_LEAVES ? (u64)CountLegalMoves(ply) : (u64)(GenLegal(list, ply) - list);
+  u64 count;
+  if (table && PerftProbe(*table, depth, count)) return count;
   s_move *end = GenLegal(list, ply);
-  u64 count = 0;
+  count = 0;
   for (s_move *m = list; m < end; ++m) {
     MakeMove(m->move, ply);
-    count += Tree<LEAVES>(depth - 1, ply + 1, end);
+    count += Tree<LEAVES>(depth - 1, ply + 1, end, table);
     UnmakeMove(m->move, ply);
   }
+  if (table) PerftStore(*table, depth, count);
   return count;
 }
 
@@ -124,7 +128,8 @@ int CountLegalMoves(int ply) {
   return n;
 }
 
-u64 Perft(int depth, int ply, s_move *list, PerftLeaves leaves) {
+u64 Perft(int depth, int ply, s_move *list, PerftLeaves leaves, PerftTable *table) {
   assert(depth >= 1);
-  return leaves == COUNT_LEAVES ? Tree<COUNT_LEAVES>(depth, ply, list) : Tree<LIST_LEAVES>(depth, ply, list);
+  return leaves == COUNT_LEAVES ? Tree<COUNT_LEAVES>(depth, ply, list, table)
+                                : Tree<LIST_LEAVES>(depth, ply, list, table);
 }

@@ -9,9 +9,13 @@
 // move (CountLegalMoves), or by the length of GenLegal's list.
 enum PerftLeaves { COUNT_LEAVES, LIST_LEAVES };
 
+struct PerftTable;
+
 // The leaves `depth` plies below the position at ply; the inner plies'
-// lists go from `list` up.
-u64 Perft(int depth, int ply, s_move *list, PerftLeaves leaves = COUNT_LEAVES);
+// lists go from `list` up. A table, when given, keeps the counts of the
+// subtrees from two plies up.
+u64 Perft(int depth, int ply, s_move *list, PerftLeaves leaves = COUNT_LEAVES,
+          PerftTable *table = nullptr);
 
 // The length of GenLegal's list for the position at ply, worked out from
 // the target sets with the same pin, check and en passant rules.
