@@ -103,9 +103,9 @@ std::string San(Move m) {
   static const char LETTER[] = " PKN BRQ";
   if (MoveKind(m) == CASTLE_SHORT) return "O-O";
   if (MoveKind(m) == CASTLE_LONG) return "O-O-O";
-  int from = MoveFrom(m), to = MoveTo(m), type = MoveMover(m) & 7;
+  int from = MoveFrom(m), to = MoveTo(m), type = TypeOf(MoveMover(m));
   std::string san;
-  if (type == WP) {
+  if (type == PAWN) {
     if (MoveCaptured(m)) san += {(char)('a' + from % 8), 'x'};
     san += SquareName(to);
     if (MovePromo(m)) san += {'=', LETTER[MovePromo(m)]};

@@ -17,9 +17,9 @@ inline int Attacked(int sq, int by) {
     if (bpawn_att[sq] & bbd[WP]) return 1;
     if (knight_att[sq] & bbd[WN]) return 1;
   }
-  u64 diagonal = bbd[4] & bbd[by];
+  u64 diagonal = bbd[DIAGONAL_SLIDERS] & bbd[by];
   if ((bishop_ray[sq] & diagonal) && (BishopAttacks(sq) & diagonal)) return 1;
-  u64 straight = bbd[12] & bbd[by];
+  u64 straight = bbd[STRAIGHT_SLIDERS] & bbd[by];
   if ((rook_ray[sq] & straight) && (RookAttacks(sq) & straight)) return 1;
   return (king_att[sq] & bbd[by + WK]) ? 1 : 0;
 }

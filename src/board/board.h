@@ -14,6 +14,24 @@ enum {
   BP = 9, BK = 10, BN = 11, BB = 13, BR = 14, BQ = 15
 };
 
+// The piece types and colours the codes are made of: code = colour + type.
+enum { PAWN = 1, KING = 2, KNIGHT = 3, BISHOP = 5, ROOK = 6, QUEEN = 7 };
+inline int TypeOf(int code) { return code & 7; }
+inline int ColourOf(int code) { return code & 8; }
+// Bishops, rooks and queens are the codes with bit 2 set; bits 0 and 2
+// mark the diagonal sliders (bishop, queen), bits 1 and 2 the straight
+// ones (rook, queen).
+inline bool IsSlider(int code) { return (code & 4) != 0; }
+inline bool SlidesDiagonally(int code) { return (code & 5) == 5; }
+inline bool SlidesStraight(int code) { return (code & 6) == 6; }
+
+// The aggregate slots, at the codes no man has: bbd[DIAGONAL_SLIDERS] holds
+// the bishops and queens of both sides, bbd[STRAIGHT_SLIDERS] the rooks and
+// queens; pcount[colour + PIECES] counts a side's knights, bishops, rooks
+// and queens. bbd[colour] is every man of the side, pcount[colour] its
+// material.
+enum { DIAGONAL_SLIDERS = 4, STRAIGHT_SLIDERS = 12, PIECES = 4 };
+
 enum { CASTLE_WK = 1, CASTLE_WQ = 2, CASTLE_BK = 4, CASTLE_BQ = 8 };
 
 // Squares used by name in the castling and set-up code.
@@ -26,10 +44,8 @@ enum {
 const int PLY_SLOTS = 72;
 
 extern int board[64];      // piece code per square, 0 if empty
-extern u64 bbd[16];        // bitboard per code; [WHITE], [BLACK] all men of a side,
-                           // [4] bishops+queens, [12] rooks+queens of both sides
-extern int pcount[16];     // men per code; [WHITE], [BLACK] material sums;
-                           // [4], [12] knights, bishops, rooks and queens per side
+extern u64 bbd[16];        // bitboard per code, and the aggregate slots above
+extern int pcount[16];     // men per code, and the aggregate slots above
 extern u64 rot90;          // occupancy by files
 extern u64 rot_a1h8;       // occupancy by a1-h8 diagonals
 extern u64 rot_a8h1;       // occupancy by a8-h1 diagonals

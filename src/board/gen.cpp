@@ -46,17 +46,17 @@ inline bool PinAllows(u64 working, int from, int to) {
 
 // The squares an unpinned knight, bishop, rook or queen on c attacks.
 inline u64 PieceAttacks(int c) {
-  switch (board[c] & 7) {
-    case 3: return knight_att[c];
-    case 5: return BishopAttacks(c);
-    case 6: return RookAttacks(c);
+  switch (TypeOf(board[c])) {
+    case KNIGHT: return knight_att[c];
+    case BISHOP: return BishopAttacks(c);
+    case ROOK: return RookAttacks(c);
     default: return BishopAttacks(c) | RookAttacks(c);
   }
 }
 
 // The king's steps from c onto `steps` that the other side does not attack.
 inline s_move *EmitKingSteps(s_move *list, int c, u64 steps) {
-  int enemy_side = side ^ 8;
+  int enemy_side = side ^ BLACK;
   while (steps) {
     int t = HighestSquare(steps);
     steps &= clear_bit[t];
@@ -70,7 +70,7 @@ inline s_move *EmitKingSteps(s_move *list, int c, u64 steps) {
 // nothing, so only captures read the target square.
 template <bool CAPTURES>
 inline s_move *EmitPawnMoves(s_move *list, u64 targets, int offset, int kind, u64 working) {
-  Move base = (Move)((side + 1) << 20 | kind << 24);
+  Move base = (Move)((side + PAWN) << 20 | kind << 24);
   if (!working)
     return EmitDescending(list, targets, [base, offset](int to) {
       return base | (to - offset) | to << 6 | (CAPTURES ? board[to] << 16 : 0);
@@ -117,9 +117,9 @@ inline u64 Shift(u64 b, int offset) { return offset > 0 ? b << offset : b >> -of
 template <int N>
 s_move *PromotionGroups(s_move *list, u64 allowed, u64 working, const int (&promos)[N]) {
   int s = side;
-  u64 pawns = bbd[s + 1] & rank_mask[s == WHITE ? 6 : 1];
+  u64 pawns = bbd[s + PAWN] & rank_mask[s == WHITE ? 6 : 1];
   if (!pawns) return list;
-  u64 enemy = bbd[s ^ 8] & allowed;
+  u64 enemy = bbd[s ^ BLACK] & allowed;
   u64 empty = ~(bbd[WHITE] | bbd[BLACK]) & allowed;
   int toward_a = s == WHITE ? 7 : -9, ahead = s == WHITE ? 8 : -8, toward_h = s == WHITE ? 9 : -7;
   list = EmitPromotions(list, Shift(pawns & ~FILE_A, toward_a) & enemy, toward_a, working, promos);
@@ -131,7 +131,7 @@ s_move *PromotionGroups(s_move *list, u64 allowed, u64 working, const int (&prom
 // Non-promoting pawn captures onto `targets`, towards the a-file first.
 s_move *PawnCaptures(s_move *list, u64 targets, u64 working) {
   int s = side;
-  u64 pawns = bbd[s + 1] & ~rank_mask[s == WHITE ? 6 : 1];
+  u64 pawns = bbd[s + PAWN] & ~rank_mask[s == WHITE ? 6 : 1];
   int toward_a = s == WHITE ? 7 : -9, toward_h = s == WHITE ? 9 : -7;
   list = EmitPawnMoves<true>(list, Shift(pawns & ~FILE_A, toward_a) & targets, toward_a, NORMAL, working);
   return EmitPawnMoves<true>(list, Shift(pawns & ~FILE_H, toward_h) & targets, toward_h, NORMAL, working);
@@ -142,7 +142,7 @@ s_move *PawnCaptures(s_move *list, u64 targets, u64 working) {
 s_move *PawnAdvances(s_move *list, u64 allowed, u64 working) {
   int s = side;
   u64 empty = ~(bbd[WHITE] | bbd[BLACK]);
-  u64 pawns = bbd[s + 1] & ~rank_mask[s == WHITE ? 6 : 1];
+  u64 pawns = bbd[s + PAWN] & ~rank_mask[s == WHITE ? 6 : 1];
   int ahead = s == WHITE ? 8 : -8;
   u64 once = Shift(pawns, ahead) & empty;
   list = EmitPawnMoves<false>(list, once & allowed, ahead, NORMAL, working);
@@ -150,9 +150,9 @@ s_move *PawnAdvances(s_move *list, u64 allowed, u64 working) {
   return EmitPawnMoves<false>(list, twice, 2 * ahead, DOUBLE_PUSH, working);
 }
 
-const int QUEEN_ONLY[1] = {7};
-const int UNDER_PROMOTIONS[3] = {3, 5, 6};
-const int ALL_PROMOTIONS[4] = {7, 3, 5, 6};
+const int QUEEN_ONLY[1] = {QUEEN};
+const int UNDER_PROMOTIONS[3] = {KNIGHT, BISHOP, ROOK};
+const int ALL_PROMOTIONS[4] = {QUEEN, KNIGHT, BISHOP, ROOK};
 
 }  // namespace
 
@@ -170,8 +170,8 @@ u64 FindPins() {
   int k = s == WHITE ? wking : bking;
   u64 own = bbd[s];
   u64 occ = bbd[WHITE] | bbd[BLACK];
-  u64 sliders = (((rank_att[k][0] | file_att[k][0]) & bbd[12]) |
-                 ((a8h1_att[k][0] | a1h8_att[k][0]) & bbd[4])) & bbd[s ^ 8];
+  u64 sliders = (((rank_att[k][0] | file_att[k][0]) & bbd[STRAIGHT_SLIDERS]) |
+                 ((a8h1_att[k][0] | a1h8_att[k][0]) & bbd[DIAGONAL_SLIDERS])) & bbd[s ^ BLACK];
   u64 result = 0;
   for (; sliders; sliders &= sliders - 1) {
     int p = __builtin_ctzll(sliders);
@@ -199,7 +199,7 @@ s_move *GenEnPassant(s_move *list, int e, u64 pinned) {
   int d = s == WHITE ? e - 8 : e + 8;
   int captured = s == WHITE ? BP : WP;
   u64 danger = 0;
-  if ((d >> 3) == (k >> 3)) danger = bbd[12] & bbd[s ^ 8] & rank_mask[k >> 3];
+  if ((d >> 3) == (k >> 3)) danger = bbd[STRAIGHT_SLIDERS] & bbd[s ^ BLACK] & rank_mask[k >> 3];
   u64 occ = bbd[WHITE] | bbd[BLACK];
   while (capturers) {
     int c = HighestSquare(capturers);
@@ -212,7 +212,7 @@ s_move *GenEnPassant(s_move *list, int e, u64 pinned) {
       if (!(between[c][k] & occ) && (RankAttacks(d) & danger)) continue;
       if (!(between[d][k] & occ) && (RankAttacks(c) & danger)) continue;
     }
-    list->move = MakeMoveWord(c, e, captured, s + 1, EN_PASSANT);
+    list->move = MakeMoveWord(c, e, captured, s + PAWN, EN_PASSANT);
     ++list;
   }
   return list;
@@ -254,20 +254,20 @@ namespace {
 // once, the captures go to `list` and the quiet moves to `quiets`, each
 // stream in the order AddPieceMov would give it.
 s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
-  u64 enemy = bbd[side ^ 8];
+  u64 enemy = bbd[side ^ BLACK];
   u64 empty = ~(bbd[WHITE] | bbd[BLACK]);
   while (men & working) {
     int c = HighestSquare(men & working);
     men ^= 1ULL << c;
     // A pinned knight never moves; the others move along the pin ray.
-    u64 moves = (board[c] & 7) == 3 ? 0 : PieceAttacks(c) & pin_ray[c];
+    u64 moves = TypeOf(board[c]) == KNIGHT ? 0 : PieceAttacks(c) & pin_ray[c];
     list = EmitAll(list, c, moves & enemy);
     quiets = EmitQuiets(quiets, c, moves & empty);
   }
   while (men) {
     int c = HighestSquare(men);
     men ^= 1ULL << c;
-    if ((board[c] & 7) == 2) {
+    if (TypeOf(board[c]) == KING) {
       list = EmitKingSteps(list, c, king_att[c] & enemy);
       quiets = EmitKingSteps(quiets, c, king_att[c] & empty);
       continue;
@@ -287,18 +287,18 @@ s_move *GenQuiets(s_move *list, int ply) {
   u64 working = FindPins();
   list = GenCastling(list, ply);
   int s = side;
-  list = AddPieceMov(list, ~(bbd[WHITE] | bbd[BLACK]), working, bbd[s] & ~bbd[s + 1]);
+  list = AddPieceMov(list, ~(bbd[WHITE] | bbd[BLACK]), working, bbd[s] & ~bbd[s + PAWN]);
   list = PawnAdvances(list, ~0ULL, working);
   return PromotionGroups(list, ~0ULL, working, UNDER_PROMOTIONS);
 }
 
 s_move *GenEvasions(s_move *list, int ply) {
-  int s = side, e = s ^ 8;
+  int s = side, e = s ^ BLACK;
   int k = s == WHITE ? wking : bking;
   u64 own = bbd[s], enemy = bbd[e];
-  u64 pawn_checkers = (s == WHITE ? wpawn_att[k] : bpawn_att[k]) & bbd[e + 1];
-  u64 checkers = pawn_checkers | (knight_att[k] & bbd[e + 3]) |
-                 (BishopAttacks(k) & bbd[4] & enemy) | (RookAttacks(k) & bbd[12] & enemy);
+  u64 pawn_checkers = (s == WHITE ? wpawn_att[k] : bpawn_att[k]) & bbd[e + PAWN];
+  u64 checkers = pawn_checkers | (knight_att[k] & bbd[e + KNIGHT]) |
+                 (BishopAttacks(k) & bbd[DIAGONAL_SLIDERS] & enemy) | (RookAttacks(k) & bbd[STRAIGHT_SLIDERS] & enemy);
   int c1 = HighestSquare(checkers);
   u64 rest = checkers & clear_bit[c1];
   // Set-up admits more than two checkers: the king steps straight away
@@ -319,7 +319,7 @@ s_move *GenEvasions(s_move *list, int ply) {
 
   u64 target = square_bit[c1] | (line_dir[k][c1] ? between[k][c1] : 0);
   u64 working = FindPins();
-  list = AddPieceMov(list, target, working, own & ~bbd[s + 1] & ~bbd[s + 2]);
+  list = AddPieceMov(list, target, working, own & ~bbd[s + PAWN] & ~bbd[s + KING]);
   list = PawnAdvances(list, target, working);
   list = PawnCaptures(list, enemy & target, working);
   int e_sq = ep[ply];
@@ -348,17 +348,17 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
     men &= clear_bit[c];
     pinned &= clear_bit[c];
     u64 moves;
-    switch (board[c] & 7) {
-      case 3:
+    switch (TypeOf(board[c])) {
+      case KNIGHT:
         moves = 0;
         break;
-      case 5:
+      case BISHOP:
         moves = BishopAttacks(c);
         break;
-      case 6:
+      case ROOK:
         moves = RookAttacks(c);
         break;
-      case 7:
+      case QUEEN:
         moves = BishopAttacks(c) | RookAttacks(c);
         break;
       default:
@@ -370,7 +370,7 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
   while (men) {
     int c = HighestSquare(men);
     men ^= 1ULL << c;
-    if ((board[c] & 7) == 2)
+    if (TypeOf(board[c]) == KING)
       list = EmitKingSteps(list, c, king_att[c] & target);
     else
       list = EmitAll(list, c, PieceAttacks(c) & target);
@@ -381,7 +381,7 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
 s_move *GenCaptures(s_move *list, int ply) {
   u64 working = FindPins();
   int s = side;
-  list = AddPieceMov(list, bbd[s ^ 8], working, bbd[s] & ~bbd[s + 1]);
+  list = AddPieceMov(list, bbd[s ^ BLACK], working, bbd[s] & ~bbd[s + PAWN]);
   if (s == WHITE)
     list = GenWhitePawnCaptures(list, ~0ULL, working);
   else
@@ -396,7 +396,7 @@ s_move *GenLegal(s_move *list, int ply) {
   u64 working = FindPins();
   int s = side;
   s_move *quiets = quiet_scratch;
-  list = PieceMovesSplit(list, quiets, working, bbd[s] & ~bbd[s + 1]);
+  list = PieceMovesSplit(list, quiets, working, bbd[s] & ~bbd[s + PAWN]);
   if (s == WHITE)
     list = GenWhitePawnCaptures(list, ~0ULL, working);
   else

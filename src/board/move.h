@@ -11,7 +11,7 @@
 // Puts man c1 on the empty square b1.
 inline void AddPiece(int c1, int b1) {
   assert(board[b1]==0);
-  int s = c1 & 8;
+  int s = ColourOf(c1);
   u64 m = square_bit[b1];
   board[b1] = c1;
   bbd[c1] |= m;
@@ -22,11 +22,11 @@ inline void AddPiece(int c1, int b1) {
   hashkey ^= ZobristKeys[c1 * 64 + b1];
   pcount[c1] += 1;
   pcount[s] += piece_value[c1];
-  if ((c1 & 7) != 1) {
-    pcount[s + 4] += 1;
-    if (c1 & 4) {
-      if ((c1 & 5) == 5) bbd[4] |= m;
-      if ((c1 & 6) == 6) bbd[12] |= m;
+  if (TypeOf(c1) != PAWN) {
+    pcount[s + PIECES] += 1;
+    if (IsSlider(c1)) {
+      if (SlidesDiagonally(c1)) bbd[DIAGONAL_SLIDERS] |= m;
+      if (SlidesStraight(c1)) bbd[STRAIGHT_SLIDERS] |= m;
     }
   }
 }
@@ -35,7 +35,7 @@ inline void AddPiece(int c1, int b1) {
 // Material and counts do not change; the hash key swaps the man's
 // square term.
 inline void MovePiece(int c1, int b1, int b2) {
-  int s = c1 & 8;
+  int s = ColourOf(c1);
   u64 m = square_bit[b1] | square_bit[b2];
   assert(board[b1]==c1 && board[b2]==0);
   board[b1] = 0;
@@ -46,9 +46,9 @@ inline void MovePiece(int c1, int b1, int b2) {
   rot_a8h1 ^= rot_a8h1_bit[b1] | rot_a8h1_bit[b2];
   rot_a1h8 ^= rot_a1h8_bit[b1] | rot_a1h8_bit[b2];
   hashkey ^= ZobristKeys[c1 * 64 + b1] ^ ZobristKeys[c1 * 64 + b2];
-  if (c1 & 4) {
-    if ((c1 & 5) == 5) bbd[4] ^= m;
-    if ((c1 & 6) == 6) bbd[12] ^= m;
+  if (IsSlider(c1)) {
+    if (SlidesDiagonally(c1)) bbd[DIAGONAL_SLIDERS] ^= m;
+    if (SlidesStraight(c1)) bbd[STRAIGHT_SLIDERS] ^= m;
   }
 }
 
@@ -58,7 +58,7 @@ inline void MovePiece(int c1, int b1, int b2) {
 // an addition leaves every field as it was, the key included.
 // (The search inlines all three operations; the checks stay in.)
 inline void RemovePiece(int c1, int b2) {
-  int s = c1 & 8;
+  int s = ColourOf(c1);
   u64 keep;
   keep = clear_bit[b2];
   assert((board[b2]==c1) && ((c1 & 7) != 2));
@@ -71,11 +71,11 @@ inline void RemovePiece(int c1, int b2) {
   hashkey ^= ZobristKeys[c1 * 64 + b2];
   pcount[c1] -= 1;
   pcount[s] -= piece_value[c1];
-  if ((c1 & 7) != 1) {
-    pcount[s + 4] -= 1;
-    if (c1 & 4) {
-      if ((c1 & 5) == 5) bbd[4] &= keep;
-      if ((c1 & 6) == 6) bbd[12] &= keep;
+  if (TypeOf(c1) != PAWN) {
+    pcount[s + PIECES] -= 1;
+    if (IsSlider(c1)) {
+      if (SlidesDiagonally(c1)) bbd[DIAGONAL_SLIDERS] &= keep;
+      if (SlidesStraight(c1)) bbd[STRAIGHT_SLIDERS] &= keep;
     }
   }
 }

@@ -137,8 +137,8 @@ void RebuildBoardState() {
   }
   hashkey ^= castle_ep_keys[castle[0]] ^ castle_ep_keys[ep[0]];
   // AddPiece counted the kings among the pieces.
-  pcount[4] -= 1;
-  pcount[12] -= 1;
+  pcount[WHITE + PIECES] -= 1;
+  pcount[BLACK + PIECES] -= 1;
   if (side == BLACK) hashkey ^= side_key;
 }
 
@@ -153,10 +153,10 @@ bool EnPassantShieldsKing() {
   int enemy = side ^ BLACK;
   u64 reach, sliders;
   switch (dir < 0 ? -dir : dir) {
-    case 1: reach = RankAttacks(stepped); sliders = bbd[12]; break;
-    case 8: reach = FileAttacks(stepped); sliders = bbd[12]; break;
-    case 7: reach = A8H1Attacks(stepped); sliders = bbd[4]; break;
-    default: reach = A1H8Attacks(stepped); sliders = bbd[4]; break;
+    case 1: reach = RankAttacks(stepped); sliders = bbd[STRAIGHT_SLIDERS]; break;
+    case 8: reach = FileAttacks(stepped); sliders = bbd[STRAIGHT_SLIDERS]; break;
+    case 7: reach = A8H1Attacks(stepped); sliders = bbd[DIAGONAL_SLIDERS]; break;
+    default: reach = A1H8Attacks(stepped); sliders = bbd[DIAGONAL_SLIDERS]; break;
   }
   return (reach & sliders & bbd[enemy]) != 0;
 }
@@ -212,7 +212,7 @@ bool ValidateFen() {
   int count[16] = {0};
   for (int sq = 0; sq < 64; ++sq) {
     int code = board[sq];
-    if ((code & 7) == WP && (sq < 8 || sq >= 56)) {
+    if (TypeOf(code) == PAWN && (sq < 8 || sq >= 56)) {
       std::strcpy(fen_error, "no pawns on first or last rank");
       return false;
     }

@@ -12,10 +12,10 @@ bool IsRank(char c) { return c >= '1' && c <= '8'; }
 
 int PromotionType(char letter) {
   switch (letter) {
-    case 'q': return WQ;
-    case 'r': return WR;
-    case 'b': return WB;
-    case 'n': return WN;
+    case 'q': return QUEEN;
+    case 'r': return ROOK;
+    case 'b': return BISHOP;
+    case 'n': return KNIGHT;
   }
   return 0;
 }

@@ -59,8 +59,8 @@ void ShowBoard() {
       int code = board[rank * 8 + file];
       if (code == 0)
         std::fputs("   ", stdout);
-      else if (code & BLACK)
-        std::printf("<%c>", BLACK_LETTERS[code & 7]);
+      else if (ColourOf(code) == BLACK)
+        std::printf("<%c>", BLACK_LETTERS[TypeOf(code)]);
       else
         std::printf("[%c]", WHITE_LETTERS[code]);
       std::fputc('|', stdout);

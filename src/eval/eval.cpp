@@ -80,24 +80,24 @@ int Evaluate() {
   score += InnerRanks(terms.white_pawns, wp) - InnerRanks(terms.black_pawns, bp);
   score += Doubled(bp, pcount[BP]) - Doubled(wp, pcount[WP]);
   score += InnerRanks(terms.central, bbd[WN] | bbd[WB]) - InnerRanks(terms.central, bbd[BN] | bbd[BB]);
-  if (pcount[4] + pcount[12] < 5) score += terms.centrality[wking] - terms.centrality[bking];
+  if (pcount[WHITE + PIECES] + pcount[BLACK + PIECES] < 5) score += terms.centrality[wking] - terms.centrality[bking];
   return side == BLACK ? -score : score;
 }
 
 int EvaluateAfter(Move move, int current) {
   int from = MoveFrom(move), to = MoveTo(move), captured = MoveCaptured(move);
   int piece = MoveMover(move), kind = MoveKind(move);
-  int us = side, them = side ^ 8;
+  int us = side, them = side ^ BLACK;
   const short *own_pawn = us == WHITE ? terms.white_pawn : terms.black_pawn;
   const int *centrality = terms.centrality;
-  int type = piece & 7;
-  int pieces = pcount[4] + pcount[12];
+  int type = TypeOf(piece);
+  int pieces = pcount[WHITE + PIECES] + pcount[BLACK + PIECES];
 
   if (!captured && kind != PROMOTION) {
     // A quiet move changes only its own man's term (castling's rook has none).
     int gain = 0;
-    if (type == 1) gain = own_pawn[to] - own_pawn[from];
-    else if (type == 3 || type == 5 || (type == 2 && pieces < 5)) gain = centrality[to] - centrality[from];
+    if (type == PAWN) gain = own_pawn[to] - own_pawn[from];
+    else if (type == KNIGHT || type == BISHOP || (type == KING && pieces < 5)) gain = centrality[to] - centrality[from];
     return -(current + gain);
   }
 
@@ -110,15 +110,15 @@ int EvaluateAfter(Move move, int current) {
   if (captured) {
     int square = kind == EN_PASSANT ? (us == WHITE ? to - 8 : to + 8) : to;
     gain += piece_value[captured];
-    switch (captured & 7) {
-      case 1: {
-        u64 pawns = bbd[them + 1];
-        int count = pcount[them + 1];
+    switch (TypeOf(captured)) {
+      case PAWN: {
+        u64 pawns = bbd[them + PAWN];
+        int count = pcount[them + PAWN];
         gain += their_pawn[square] + Doubled(pawns ^ square_bit[square], count - 1) - Doubled(pawns, count);
         break;
       }
-      case 3:
-      case 5:
+      case KNIGHT:
+      case BISHOP:
         gain += centrality[square];
         --pieces;
         break;
@@ -129,20 +129,20 @@ int EvaluateAfter(Move move, int current) {
   }
   if (kind == PROMOTION) {
     int promo = MovePromo(move);
-    u64 pawns = bbd[us + 1];
-    int count = pcount[us + 1];
+    u64 pawns = bbd[us + PAWN];
+    int count = pcount[us + PAWN];
     gain += piece_value[promo] - piece_value[WP] - own_pawn[from];
     gain -= Doubled(pawns ^ square_bit[from], count - 1) - Doubled(pawns, count);
-    if (promo == 3 || promo == 5) gain += centrality[to];
+    if (promo == KNIGHT || promo == BISHOP) gain += centrality[to];
     ++pieces;
-  } else if (type == 1) {  // a capture: onto another file
-    u64 pawns = bbd[us + 1];
-    int count = pcount[us + 1];
+  } else if (type == PAWN) {  // a capture: onto another file
+    u64 pawns = bbd[us + PAWN];
+    int count = pcount[us + PAWN];
     gain += own_pawn[to] - own_pawn[from];
     gain -= Doubled(pawns ^ square_bit[from] ^ square_bit[to], count) - Doubled(pawns, count);
-  } else if (type == 3 || type == 5) {
+  } else if (type == KNIGHT || type == BISHOP) {
     gain += centrality[to] - centrality[from];
-  } else if (type == 2) {
+  } else if (type == KING) {
     own_king = to;
   }
   gain += (pieces < 5 ? centrality[own_king] - centrality[their_king] : 0) - king_term;

@@ -30,7 +30,7 @@ inline int CaptureGain(Move move) {
     gain += 800;
     risk = 900;
   }
-  if (Attacked(to, side ^ 8)) gain -= risk;
+  if (Attacked(to, side ^ BLACK)) gain -= risk;
   return gain;
 }
 
