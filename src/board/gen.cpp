@@ -35,8 +35,8 @@ inline s_move *Emit(s_move *list, int from, int to, int kind) {
 // Every move of one man towards the squares of `moves`, highest first. The
 // man's part of the word is built once: list stores may alias the board.
 inline s_move *EmitAll(s_move *list, int from, u64 moves) {
-  Move base = (Move)(from | board[from] << 20);
-  return EmitDescending(list, moves, [base](int t) { return base | t << 6 | board[t] << 16; });
+  Move base = MakeMoveWord(from, 0, 0, board[from], NORMAL);
+  return EmitDescending(list, moves, [base](int t) { return base | MakeMoveWord(0, t, board[t], 0, NORMAL); });
 }
 
 // A pinned man may only move along its pin ray.
@@ -70,17 +70,17 @@ inline s_move *EmitKingSteps(s_move *list, int c, u64 steps) {
 // nothing, so only captures read the target square.
 template <bool CAPTURES>
 inline s_move *EmitPawnMoves(s_move *list, u64 targets, int offset, int kind, u64 working) {
-  Move base = (Move)((side + PAWN) << 20 | kind << 24);
+  Move base = MakeMoveWord(0, 0, 0, side + PAWN, kind);
   if (!working)
     return EmitDescending(list, targets, [base, offset](int to) {
-      return base | (to - offset) | to << 6 | (CAPTURES ? board[to] << 16 : 0);
+      return base | MakeMoveWord(to - offset, to, CAPTURES ? board[to] : 0, 0, NORMAL);
     });
   while (targets) {
     int to = HighestSquare(targets);
     targets &= clear_bit[to];
     int from = to - offset;
     if (!PinAllows(working, from, to)) continue;
-    list->move = base | from | to << 6 | (CAPTURES ? board[to] << 16 : 0);
+    list->move = base | MakeMoveWord(from, to, CAPTURES ? board[to] : 0, 0, NORMAL);
     ++list;
   }
   return list;
@@ -88,8 +88,8 @@ inline s_move *EmitPawnMoves(s_move *list, u64 targets, int offset, int kind, u6
 
 // The same for moves onto empty squares: nothing captured.
 inline s_move *EmitQuiets(s_move *list, int from, u64 moves) {
-  Move base = (Move)(from | board[from] << 20);
-  return EmitDescending(list, moves, [base](int t) { return base | t << 6; });
+  Move base = MakeMoveWord(from, 0, 0, board[from], NORMAL);
+  return EmitDescending(list, moves, [base](int t) { return base | MakeMoveWord(0, t, 0, 0, NORMAL); });
 }
 
 // Promotions onto `targets`: one word for each piece type of `promos`.

@@ -81,7 +81,8 @@ inline void RemovePiece(int c1, int b2) {
 }
 
 // The move word: from 0-5, to 6-11, promo 12-14, captured 16-19,
-// piece 20-23, kind 24-26. Zero is no move.
+// piece 20-23, kind 24-26. Zero is no move. Words with disjoint fields
+// combine by or, so a generator may build the mover's part once.
 typedef unsigned int Move;
 
 enum { NORMAL = 0, CASTLE_SHORT = 1, CASTLE_LONG = 2, EN_PASSANT = 3, PROMOTION = 4, DOUBLE_PUSH = 5 };
@@ -92,47 +93,66 @@ inline int MovePromo(Move m) { return (m >> 12) & 7; }
 inline int MoveCaptured(Move m) { return (m >> 16) & 15; }
 inline int MoveMover(Move m) { return (m >> 20) & 15; }
 inline int MoveKind(Move m) { return (m >> 24) & 7; }
+// From, to and promotion: what the move's text names.
+inline int MoveCode(Move m) { return m & 0xFFFF; }
+// From and to alone.
+inline int MoveSquares(Move m) { return m & 4095; }
 // Captures and promotions: the promo or captured field is set.
 inline bool IsTactical(Move m) { return (m & 0xF7000) != 0; }
 
-inline Move MakeMoveWord(int from, int to, int captured, int piece, int kind, int promo = 0) {
+constexpr Move MakeMoveWord(int from, int to, int captured, int piece, int kind, int promo = 0) {
   return (Move)(from | to << 6 | promo << 12 | captured << 16 | piece << 20 | kind << 24);
 }
 
-const Move WHITE_SHORT = 0x01200184;
-const Move WHITE_LONG = 0x02200084;
-const Move BLACK_SHORT = 0x01A00FBC;
-const Move BLACK_LONG = 0x02A00EBC;
+const Move WHITE_SHORT = MakeMoveWord(E1, G1, 0, WK, CASTLE_SHORT);
+const Move WHITE_LONG = MakeMoveWord(E1, C1, 0, WK, CASTLE_LONG);
+const Move BLACK_SHORT = MakeMoveWord(E8, G8, 0, BK, CASTLE_SHORT);
+const Move BLACK_LONG = MakeMoveWord(E8, C8, 0, BK, CASTLE_LONG);
+
+namespace move_detail {
+struct CastleKept {
+  int rights[64];
+};
+constexpr CastleKept MakeCastleKept() {
+  CastleKept k{};
+  for (int s = 0; s < 64; ++s) k.rights[s] = CASTLE_WK | CASTLE_WQ | CASTLE_BK | CASTLE_BQ;
+  k.rights[E1] &= ~(CASTLE_WK | CASTLE_WQ);
+  k.rights[A1] &= ~CASTLE_WQ;
+  k.rights[H1] &= ~CASTLE_WK;
+  k.rights[E8] &= ~(CASTLE_BK | CASTLE_BQ);
+  k.rights[A8] &= ~CASTLE_BQ;
+  k.rights[H8] &= ~CASTLE_BK;
+  return k;
+}
+inline constexpr CastleKept castle_kept_table = MakeCastleKept();
+}  // namespace move_detail
+
+// The castling rights that a move from or to the square keeps. A right is
+// only held while its king and rook stand at home, so a move that leaves or
+// lands on one of their squares is a move of that king or rook, or the
+// capture of that rook.
+inline constexpr const int (&castle_kept)[64] = move_detail::castle_kept_table.rights;
+
+// The square one step behind to, as the side to move advances: where the
+// pawn taken en passant stands, and the square a double step passes.
+inline int Behind(int to) { return side == WHITE ? to - 8 : to + 8; }
 
 // Plays move at ply p: reads slot p of castle/ep/fifty, writes slot p + 1.
 inline void MakeMove(Move move, int p) {
-  int from = move & 63, to = (move >> 6) & 63;
-  int captured = (move >> 16) & 15, piece = (move >> 20) & 15;
-  int kind = (move >> 24) & 7;
+  int from = MoveFrom(move), to = MoveTo(move);
+  int captured = MoveCaptured(move), piece = MoveMover(move);
+  int kind = MoveKind(move);
   int R = castle[p];
 
   hashkey ^= castle_ep_keys[ep[p]];
   ep[p + 1] = 0;
-  fifty[p + 1] = (captured != 0 || (piece & 7) == 1) ? 0 : fifty[p] + 1;
+  fifty[p + 1] = (captured != 0 || TypeOf(piece) == PAWN) ? 0 : fifty[p] + 1;
 
-  if ((piece & 1) && (captured & 7) != 6) {
-    castle[p + 1] = R;
-  } else {
-    int N = R;
-    switch (piece) {
-      case WK: wking = to; N &= ~(CASTLE_WK | CASTLE_WQ); break;
-      case WR: if (from == A1) N &= ~CASTLE_WQ; else if (from == H1) N &= ~CASTLE_WK; break;
-      case BK: bking = to; N &= ~(CASTLE_BK | CASTLE_BQ); break;
-      case BR: if (from == A8) N &= ~CASTLE_BQ; else if (from == H8) N &= ~CASTLE_BK; break;
-    }
-    if (captured == WR) {
-      if (to == A1) N &= ~CASTLE_WQ; else if (to == H1) N &= ~CASTLE_WK;
-    } else if (captured == BR) {
-      if (to == A8) N &= ~CASTLE_BQ; else if (to == H8) N &= ~CASTLE_BK;
-    }
-    castle[p + 1] = N;
-    hashkey ^= castle_ep_keys[R] ^ castle_ep_keys[N];
-  }
+  int N = R & castle_kept[from] & castle_kept[to];
+  castle[p + 1] = N;
+  if (N != R) hashkey ^= castle_ep_keys[R] ^ castle_ep_keys[N];
+  if (piece == WK) wking = to;
+  else if (piece == BK) bking = to;
 
   int mover = piece;
   switch (kind) {
@@ -145,16 +165,16 @@ inline void MakeMove(Move move, int p) {
       fifty[p + 1] = 0;
       break;
     case EN_PASSANT:
-      RemovePiece(captured, side == WHITE ? to - 8 : to + 8);
+      RemovePiece(captured, Behind(to));
       break;
     case PROMOTION:
       RemovePiece(piece, from);
-      mover = side + ((move >> 12) & 7);
+      mover = side + MovePromo(move);
       AddPiece(mover, from);
       if (captured) RemovePiece(captured, to);
       break;
     case DOUBLE_PUSH: {
-      int e = side == WHITE ? to - 8 : to + 8;
+      int e = Behind(to);
       if (side == WHITE ? (wpawn_att[e] & bbd[BP]) : (bpawn_att[e] & bbd[WP])) {
         ep[p + 1] = e;
         hashkey ^= castle_ep_keys[e];
@@ -166,23 +186,21 @@ inline void MakeMove(Move move, int p) {
       break;
   }
   MovePiece(mover, from, to);
-  side ^= 8;
+  side ^= BLACK;
   hashkey ^= side_key;
 }
 
 // Takes move back; slot p describes the position before it, p + 1 after.
 inline void UnmakeMove(Move move, int p) {
-  int from = move & 63, to = (move >> 6) & 63;
-  int captured = (move >> 16) & 15, piece = (move >> 20) & 15;
-  int kind = (move >> 24) & 7;
+  int from = MoveFrom(move), to = MoveTo(move);
+  int captured = MoveCaptured(move), piece = MoveMover(move);
+  int kind = MoveKind(move);
 
-  side ^= 8;
+  side ^= BLACK;
   hashkey ^= side_key ^ castle_ep_keys[ep[p + 1]] ^ castle_ep_keys[ep[p]];
-  if (!(piece & 1) || (captured & 7) == 6) {
-    if (piece == WK) wking = from;
-    else if (piece == BK) bking = from;
-    hashkey ^= castle_ep_keys[castle[p]] ^ castle_ep_keys[castle[p + 1]];
-  }
+  hashkey ^= castle_ep_keys[castle[p]] ^ castle_ep_keys[castle[p + 1]];
+  if (piece == WK) wking = from;
+  else if (piece == BK) bking = from;
   switch (kind) {
     case CASTLE_SHORT:
       MovePiece(board[from + 1], from + 1, from + 3);
@@ -192,10 +210,10 @@ inline void UnmakeMove(Move move, int p) {
       break;
     case EN_PASSANT:
       MovePiece(piece, to, from);
-      AddPiece(captured, side == WHITE ? to - 8 : to + 8);
+      AddPiece(captured, Behind(to));
       return;
     case PROMOTION:
-      RemovePiece(side + ((move >> 12) & 7), to);
+      RemovePiece(side + MovePromo(move), to);
       AddPiece(piece, to);
       break;
   }

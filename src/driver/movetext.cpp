@@ -47,14 +47,14 @@ Move TextToMove(const char *text) {
   if (length != 4 && length != 5) return 0;
   // Letters beyond h and digits beyond 8 would alias onto real squares.
   if (!IsFile(word[0]) || !IsRank(word[1]) || !IsFile(word[2]) || !IsRank(word[3])) return 0;
-  unsigned code = (unsigned)((word[0] - 'a') + (word[1] - '1') * 8 +
-                             ((word[2] - 'a') + (word[3] - '1') * 8) * 64);
+  int promo = 0;
   if (length == 5) {
-    int promo = PromotionType(word[4]);
+    promo = PromotionType(word[4]);
     if (promo == 0) return 0;
-    code |= (unsigned)promo << 12;
   }
+  int from = (word[0] - 'a') + (word[1] - '1') * 8, to = (word[2] - 'a') + (word[3] - '1') * 8;
+  int code = MoveCode(MakeMoveWord(from, to, 0, 0, NORMAL, promo));
   for (int i = 0; i < root_count; ++i)
-    if ((root_moves[i].move & 0xFFFF) == code) return root_moves[i].move;
+    if (MoveCode(root_moves[i].move) == code) return root_moves[i].move;
   return 0;
 }

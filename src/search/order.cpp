@@ -98,7 +98,7 @@ s_move *ScoreMoves(s_move *first, s_move *end, int ply, Move hash_move) {
     else if (IsTactical(move)) score = CaptureGain(move);
     else if (move == k1) score = KILLER1_SCORE;
     else if (move == k2) score = KILLER2_SCORE;
-    else score = (int)counters[move & 4095];
+    else score = (int)counters[MoveSquares(move)];
     m->score = score;
     if (score > best->score) best = m;
   }
@@ -129,7 +129,7 @@ void OrderMoves(s_move *first, s_move *end, int ply, Move hash_move) {
 
 void UpdateHistory(Move move, int ply, int depth) {
   if (IsTactical(move)) return;
-  history[side >> 3][move & 4095] += (unsigned int)(depth * depth);
+  history[side >> 3][MoveSquares(move)] += (unsigned int)(depth * depth);
   PlyRecord &r = ply_records[ply];
   if (move != r.killer1) {
     r.killer2 = r.killer1;
