@@ -57,6 +57,11 @@ const Accepted ACCEPTED[] = {
     {"4k3/8/8/8/3pP3/8/8/4K3 w - e3 0 1", WHITE, 0, 0, 0},
     // The horizontal case is left to the generator: the capturer blocks.
     {"8/8/8/K1pP3r/8/8/8/7k w - c6 0 1", WHITE, 0, 42, 0},
+    // King and stepped pawn on one file: the pawn shielded the king before
+    // its step too, from below or above; d6 = 43, e3 = 20.
+    {"3r3k/8/8/3pP3/3K4/8/8/8 w - d6 0 2", WHITE, 0, 43, 0},
+    {"3K4/8/8/3pP3/8/8/8/3q3k w - d6 0 2", WHITE, 0, 43, 0},
+    {"7K/8/8/4k3/3pP3/8/8/4Q3 b - e3 0 1", BLACK, 0, 20, 0},
     // A malformed square stops the reading; the counters keep 0.
     {"4k3/8/8/8/3pP3/8/8/4K3 b - z3 12 1", BLACK, 0, 0, 0},
     {"4k3/8/8/8/3pP3/8/8/4K3 b - e9 12 1", BLACK, 0, 0, 0},
@@ -131,6 +136,8 @@ const Refused REFUSED[] = {
     // The stepped pawn on d5 shields the king on b3 from the bishop on f7:
     // before the step that king stood in check.
     {"7k/5b2/8/3pP3/8/1K6/8/8 w - d6 0 1", "ep square gives illegal position"},
+    {"7k/1q6/8/3pP3/8/5K2/8/8 w - d6 0 1", "ep square gives illegal position"},
+    {"8/8/6k1/8/3pP3/8/2B5/K7 b - e3 0 1", "ep square gives illegal position"},
     {"k7/8/K7/8/8/8/8/1R6 b - - 0 1", "game over - no moves"},
     {"k7/8/1QK5/8/8/8/8/8 b - - 0 1", "game over - no moves"},
     {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "game over - no moves"},

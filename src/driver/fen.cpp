@@ -142,19 +142,21 @@ void RebuildBoardState() {
   if (side == BLACK) hashkey ^= side_key;
 }
 
-// Whether taking en passant would be impossible for a reason the position
-// itself shows: the stepped pawn stands between the king of the side to
-// move and an enemy slider on that line, so that king was in check before.
+// Whether the double step cannot have been played: the stepped pawn stands
+// between the king of the side to move and an enemy slider on a rank or
+// diagonal, so before the step that king stood in check with the other
+// side to move. On a file the pawn shielded the king before its step as
+// well: that position is legal.
 bool EnPassantShieldsKing() {
   int king = side == WHITE ? wking : bking;
   int stepped = side == WHITE ? ep[0] - 8 : ep[0] + 8;
   int dir = line_dir[king][stepped];
-  if (dir == 0 || (between[king][stepped] & (bbd[WHITE] | bbd[BLACK]))) return false;
+  if (dir < 0) dir = -dir;
+  if (dir == 0 || dir == 8 || (between[king][stepped] & (bbd[WHITE] | bbd[BLACK]))) return false;
   int enemy = side ^ BLACK;
   u64 reach, sliders;
-  switch (dir < 0 ? -dir : dir) {
+  switch (dir) {
     case 1: reach = RankAttacks(stepped); sliders = bbd[STRAIGHT_SLIDERS]; break;
-    case 8: reach = FileAttacks(stepped); sliders = bbd[STRAIGHT_SLIDERS]; break;
     case 7: reach = A8H1Attacks(stepped); sliders = bbd[DIAGONAL_SLIDERS]; break;
     default: reach = A1H8Attacks(stepped); sliders = bbd[DIAGONAL_SLIDERS]; break;
   }
