@@ -107,10 +107,14 @@ TEST_F(DriverCommandsTest, ModesAndTheirCommands) {
   EXPECT_TRUE(analyze_mode);
   EXPECT_TRUE(force_mode);
   EXPECT_FALSE(book_on);
+  Run({"go\n"});
+  EXPECT_FALSE(force_mode);
+  EXPECT_EQ(game_index, 0);  // analysis plays nothing
   Run({"exit\n"});
   EXPECT_FALSE(analyze_mode);
-  EXPECT_FALSE(force_mode);
+  EXPECT_TRUE(force_mode);
   EXPECT_FALSE(book_on);
+  EXPECT_EQ(game_index, 0);
 }
 
 TEST_F(DriverCommandsTest, MovesToGoCountDownAfterEachEngineMove) {
@@ -134,6 +138,32 @@ TEST_F(DriverCommandsTest, NoMovesOnceTheGameIsStopped) {
   Run({"new\n", "force\n", "e2e4\n"});
   EXPECT_EQ(game_state, IN_PROGRESS);
   EXPECT_EQ(game_index, 1);
+}
+
+struct TakeBackCase {
+  const char *line;
+  int plies_before, plies_after;
+  const char *output;
+};
+
+// undo is unmove; remove takes two plies or, with fewer, none.
+const TakeBackCase TAKE_BACKS[] = {
+    {"undo\n", 0, 0, "Not enough history\n"}, {"undo\n", 1, 0, ""},
+    {"UNDO\n", 3, 2, ""},                      {"remove\n", 0, 0, "Not enough history\n"},
+    {"remove\n", 1, 1, "Not enough history\n"}, {"remove\n", 2, 0, ""},
+    {"remove\n", 3, 1, ""},
+};
+
+TEST_F(DriverCommandsTest, UndoAndRemoveAndTheirLimits) {
+  const char *const GAME[] = {"e2e4\n", "e7e5\n", "g1f3\n"};
+  for (const TakeBackCase &c : TAKE_BACKS) {
+    SCOPED_TRACE(c.line);
+    Run({"new\n", "force\n"});
+    for (int i = 0; i < c.plies_before; ++i) ExecuteLine(GAME[i]);
+    ASSERT_EQ(game_index, c.plies_before);
+    EXPECT_EQ(Run({c.line}), c.output);
+    EXPECT_EQ(game_index, c.plies_after);
+  }
 }
 
 TEST_F(DriverCommandsTest, UnmoveAndItsLimit) {

@@ -25,11 +25,13 @@ const int RESIGN_SCORE = -600;
 const int RESIGN_MATERIAL_GAP = 500;
 const int WORD_ROOM = 12;  // a command word has at most 11 characters
 
-enum Next { READ_NEXT, ENGINE_TURN, QUIT };
+// NEW_POSITION: the position changed by a command; analysed in analyze
+// mode, otherwise the engine waits for a move or go.
+enum Next { READ_NEXT, ENGINE_TURN, NEW_POSITION, QUIT };
 
 Next Quit(const char *) { return QUIT; }
 Next Board(const char *) { ShowBoard(); return READ_NEXT; }
-Next New(const char *) { SetFen(START_FEN); force_mode = false; return READ_NEXT; }
+Next New(const char *) { SetFen(START_FEN); force_mode = false; return NEW_POSITION; }
 Next Go(const char *) { force_mode = false; return ENGINE_TURN; }
 Next Post(const char *) { post = true; return READ_NEXT; }
 Next NoPost(const char *) { post = false; return READ_NEXT; }
@@ -70,17 +72,31 @@ Next Level(const char *arg) {
 }
 
 Next Unmove(const char *) {
-  if (TakeBack())
-    game_state = IN_PROGRESS;
-  else
+  if (!TakeBack()) {
     PrintLine("Not enough history");
-  return READ_NEXT;
+    return READ_NEXT;
+  }
+  game_state = IN_PROGRESS;
+  return NEW_POSITION;
+}
+
+// The user's last move and the reply to it; neither when the game holds
+// fewer than two.
+Next Remove(const char *) {
+  if (game_index < 2) {
+    PrintLine("Not enough history");
+    return READ_NEXT;
+  }
+  TakeBack();
+  TakeBack();
+  game_state = IN_PROGRESS;
+  return NEW_POSITION;
 }
 
 Next SetBoard(const char *arg) {
   game_state = STOPPED;
   if (!SetFen(arg)) PrintLine("Error (%s): setboard", fen_error);
-  return READ_NEXT;
+  return NEW_POSITION;
 }
 
 Next Analyze(const char *) {
@@ -102,8 +118,14 @@ Next Variant(const char *arg) {
   return READ_NEXT;
 }
 
+// Leaving analysis changes nothing on the board: the engine waits, as after
+// force. Outside analysis exit is go.
 Next Exit(const char *) {
-  analyze_mode = false;
+  if (analyze_mode) {
+    analyze_mode = false;
+    force_mode = true;
+    return READ_NEXT;
+  }
   force_mode = false;
   return ENGINE_TURN;
 }
@@ -133,6 +155,9 @@ const Command COMMANDS[] = {
 };
 const int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
 
+// Words of the protocol that help does not list: take-back as GUIs send it.
+const Command UNLISTED[] = {{"undo", Unmove}, {"remove", Remove}};
+
 Next Help(const char *) {
   for (const Command &command : COMMANDS) std::printf("%s\n", command.word);
   std::fflush(stdout);
@@ -151,15 +176,19 @@ const Command *FindCommand(const char *line, const char *&arg) {
   }
   if (length == 0) return nullptr;
   word[length] = '\0';
-  for (int i = 1; i < COMMAND_COUNT; ++i) {
+  const Command *found = nullptr;
+  for (int i = 1; i < COMMAND_COUNT && !found; ++i) {
     const char *entry = COMMANDS[i].word;
-    if (std::strcspn(entry, " ") == (size_t)length && std::strncmp(word, entry, length) == 0) {
-      arg = line + length;
-      while (std::isspace((unsigned char)*arg)) ++arg;
-      return &COMMANDS[i];
-    }
+    if (std::strcspn(entry, " ") == (size_t)length && std::strncmp(word, entry, length) == 0)
+      found = &COMMANDS[i];
   }
-  return nullptr;
+  for (const Command &command : UNLISTED)
+    if (!found && std::strcmp(word, command.word) == 0) found = &command;
+  if (found) {
+    arg = line + length;
+    while (std::isspace((unsigned char)*arg)) ++arg;
+  }
+  return found;
 }
 
 bool GameOver() { return game_state != IN_PROGRESS; }
@@ -172,14 +201,16 @@ void ReportGameEnd() {
     PrintResult();
 }
 
+// In analysis the search shows its thinking and plays nothing.
 void EngineTurn() {
   if (GameOver()) return;
   Move m = EngineMove();
-  if (!analyze_mode) PrintLine("move %s", MoveToText(m));
+  if (analyze_mode) return;
+  PrintLine("move %s", MoveToText(m));
   game_state = MakeGameMove(m);
   if (GameOver()) {
-    ReportGameEnd();
-  } else if (!analyze_mode) {
+    PrintResult();
+  } else {
     int opponent = engine_side ^ BLACK;
     if (last_score < RESIGN_SCORE && pcount[opponent] - pcount[engine_side] > RESIGN_MATERIAL_GAP) {
       game_state = engine_side == WHITE ? WHITE_RESIGNS : BLACK_RESIGNS;
@@ -196,6 +227,7 @@ Next OpponentMove(const char *line) {
   if (m == 0) return READ_NEXT;
   game_state = MakeGameMove(m);
   if (GameOver()) ReportGameEnd();
+  if (analyze_mode) return NEW_POSITION;
   return force_mode ? READ_NEXT : ENGINE_TURN;
 }
 
@@ -206,7 +238,7 @@ bool ExecuteLine(const char *line) {
   const char *arg = nullptr;
   const Command *command = FindCommand(line, arg);
   Next next = command ? command->run(arg) : OpponentMove(line);
-  if (next == ENGINE_TURN) EngineTurn();
+  if (next == ENGINE_TURN || (next == NEW_POSITION && analyze_mode)) EngineTurn();
   return next != QUIT;
 }
 
