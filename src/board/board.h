@@ -4,6 +4,8 @@
 #ifndef VELMOR_BOARD_BOARD_H
 #define VELMOR_BOARD_BOARD_H
 
+#include "board/ply.h"
+
 typedef unsigned long long u64;
 
 // Piece codes: type in bits 0-2, side in bit 3. Codes 0, 4, 8 and 12 never
@@ -40,8 +42,6 @@ enum {
   A8 = 56, B8 = 57, C8 = 58, D8 = 59, E8 = 60, F8 = 61, G8 = 62, H8 = 63
 };
 
-// Per-ply slots of castle, ep and fifty: slot p is the position at ply p.
-const int PLY_SLOTS = 72;
 
 extern int board[64];      // piece code per square, 0 if empty
 extern u64 bbd[16];        // bitboard per code, and the aggregate slots above
@@ -52,7 +52,7 @@ extern u64 rot_a8h1;       // occupancy by a8-h1 diagonals
 extern u64 hashkey;
 extern int side;           // WHITE or BLACK
 extern int wking, bking;   // king squares
-extern int castle[PLY_SLOTS];
+extern int castle[PLY_SLOTS];  // per-ply slots: see ply.h
 extern int ep[PLY_SLOTS];
 extern int fifty[PLY_SLOTS];
 

@@ -17,8 +17,8 @@ struct s_move {
 // 9*27 + 2*14 + 2*13 + 2*8 + 8 king moves + 2 castlings = 323 moves.
 const int MAX_MOVES = 384;
 
-// The search's plies 1..63 each keep a list; room for all of them.
-const int MOVE_STACK_SIZE = 64 * MAX_MOVES;
+// The lists of one line of the search, one after another (ply.h).
+const int MOVE_STACK_SIZE = STACK_LISTS * MAX_MOVES;
 extern s_move move_stack[MOVE_STACK_SIZE];
 
 extern u64 pinned;

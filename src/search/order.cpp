@@ -4,7 +4,7 @@
 
 PlyRecord ply_records[MAX_PLY];
 unsigned int history[2][4096];
-Move pv[MAX_PLY][66];
+Move pv[MAX_PLY][PV_ROOM];
 int pv_length[PLY_SLOTS];
 
 namespace {

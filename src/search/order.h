@@ -5,16 +5,15 @@
 #include "board/gen.h"
 
 struct PlyRecord {
-  s_move *list_end;
+  s_move *list_end;  // where the child's list starts (board/ply.h)
   Move killer1;
   Move killer2;
   u64 key;
 };
 
-const int MAX_PLY = 64;
 extern PlyRecord ply_records[MAX_PLY];
 extern unsigned int history[2][4096];
-extern Move pv[MAX_PLY][66];
+extern Move pv[MAX_PLY][PV_ROOM];
 extern int pv_length[PLY_SLOTS];
 
 void OrderMoves(s_move *first, s_move *end, int ply, Move hash_move);
