@@ -7,7 +7,7 @@
 
 #include "driver/game.h"
 #include "eval/eval.h"
-#include "eval/quiesce.h"
+#include "search/quiesce.h"
 #include "search/repetition.h"
 #include "search/search.h"
 #include "search_support.h"

@@ -4,10 +4,10 @@
 #include "board/gen.h"
 #include "driver/game.h"
 #include "eval/eval.h"
-#include "eval/quiesce.h"
 #include "search/clock.h"
 #include "search/hash.h"
 #include "search/order.h"
+#include "search/quiesce.h"
 #include "search/repetition.h"
 #include "search/score.h"
 

@@ -2,10 +2,10 @@
 
 #include "board/board.h"
 #include "driver/game.h"
-#include "eval/quiesce.h"
 #include "search/clock.h"
 #include "search/hash.h"
 #include "search/order.h"
+#include "search/quiesce.h"
 #include "search/repetition.h"
 #include "search/score.h"
 #include "search/search.h"

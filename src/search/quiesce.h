@@ -1,5 +1,5 @@
-#ifndef VELMOR_EVAL_QUIESCE_H
-#define VELMOR_EVAL_QUIESCE_H
+#ifndef VELMOR_SEARCH_QUIESCE_H
+#define VELMOR_SEARCH_QUIESCE_H
 
 #include "board/gen.h"
 

@@ -1,7 +1,7 @@
 // The quiescence search: stand pat, the capture filter and its order,
 // evasions, mates, the ply limit and the clock.
 #include "eval/eval.h"
-#include "eval/quiesce.h"
+#include "search/quiesce.h"
 #include "search_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "eval/quiesce.h"
+#include "search/quiesce.h"
 
 #include "board/attack.h"
 #include "board/gen.h"
