@@ -10,6 +10,7 @@
 #include "driver/game.h"
 #include "driver/movetext.h"
 #include "driver/startup.h"
+#include "eval/eval.h"
 #include "board_test_util.h"
 #include "support.h"
 

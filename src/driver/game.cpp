@@ -5,11 +5,7 @@
 #include "board/move.h"
 #include "driver/output.h"
 
-GameRecord game_history[GAME_RECORDS];
-int game_index = 0;
 int game_state = IN_PROGRESS;
-s_move root_moves[MAX_MOVES];
-int root_count = 0;
 
 namespace {
 
@@ -41,10 +37,6 @@ bool DeadByMaterial() {
 }
 
 }  // namespace
-
-void GenerateRootMoves() {
-  root_count = (int)(GenLegal(root_moves, 0) - root_moves);
-}
 
 int MakeGameMove(Move m) {
   MakeMove(m, 0);
@@ -97,9 +89,4 @@ void PrintResult() {
     case FIFTY_MOVES: PrintLine("1/2-1/2 {50 move rule}"); break;
     case NO_MATERIAL: PrintLine("1/2-1/2 {Insufficient force}"); break;
   }
-}
-
-bool HasMatingMaterial(int colour) {
-  return pcount[colour + WP] > 0 || pcount[colour + WQ] > 0 || pcount[colour + WR] > 0 ||
-         pcount[colour + WB] >= 2 || (pcount[colour + WB] >= 1 && pcount[colour + WN] >= 1);
 }

@@ -1,7 +1,7 @@
 #include "driver/movetext.h"
 
 #include <cctype>
-#include "driver/game.h"
+#include "board/root.h"
 
 namespace {
 
@@ -52,9 +52,5 @@ Move TextToMove(const char *text) {
     promo = PromotionType(word[4]);
     if (promo == 0) return 0;
   }
-  int from = (word[0] - 'a') + (word[1] - '1') * 8, to = (word[2] - 'a') + (word[3] - '1') * 8;
-  int code = MoveCode(MakeMoveWord(from, to, 0, 0, NORMAL, promo));
-  for (int i = 0; i < root_count; ++i)
-    if (MoveCode(root_moves[i].move) == code) return root_moves[i].move;
-  return 0;
+  return RootMove((word[0] - 'a') + (word[1] - '1') * 8, (word[2] - 'a') + (word[3] - '1') * 8, promo);
 }

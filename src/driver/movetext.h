@@ -5,7 +5,7 @@
 #include "board/move.h"
 
 const char *MoveToText(Move m);
-// The matching move of root_moves, or 0.
+// The matching move of the root list, or 0.
 Move TextToMove(const char *text);
 
 #endif

@@ -150,3 +150,8 @@ int EvaluateAfter(Move move, int current) {
   // The side to move after the move is the other side: its view.
   return -(current + gain);
 }
+
+bool HasMatingMaterial(int colour) {
+  return pcount[colour + WP] > 0 || pcount[colour + WQ] > 0 || pcount[colour + WR] > 0 ||
+         pcount[colour + WB] >= 2 || (pcount[colour + WB] >= 1 && pcount[colour + WN] >= 1);
+}

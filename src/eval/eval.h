@@ -18,6 +18,10 @@ int Evaluate();
 // the terms the move changes are worked out.
 int EvaluateAfter(Move move, int current);
 int Centrality(int square);
+// Whether colour has the men to mate with: a pawn, a queen or a rook, two
+// bishops, or a bishop and a knight. Where neither side has them the
+// search scores a draw.
+bool HasMatingMaterial(int colour);
 
 // What a capture or promotion of the side to move wins, counting the
 // mover (or the new queen) as lost when the target square is attacked.

@@ -1,7 +1,7 @@
 #include "search/repetition.h"
 
 #include "board/board.h"
-#include "driver/game.h"
+#include "board/history.h"
 #include "search/order.h"
 
 bool Repetition(int ply, bool one_suffices) {

@@ -2,7 +2,6 @@
 
 #include "board/attack.h"
 #include "board/gen.h"
-#include "driver/game.h"
 #include "eval/eval.h"
 #include "search/clock.h"
 #include "search/hash.h"

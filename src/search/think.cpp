@@ -1,7 +1,7 @@
 #include "search/think.h"
 
 #include "board/board.h"
-#include "driver/game.h"
+#include "board/root.h"
 #include "search/clock.h"
 #include "search/hash.h"
 #include "search/order.h"

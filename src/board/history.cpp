@@ -1,0 +1,4 @@
+#include "board/history.h"
+
+GameRecord game_history[GAME_RECORDS];
+int game_index = 0;
