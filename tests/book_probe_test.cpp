@@ -173,7 +173,6 @@ TEST_F(BookTest, ProbeMissesAPositionOutOfBook) {
   EXPECT_FALSE(book.Probe(PositionAfter({"a2a3"})));
   EXPECT_EQ(book.hit_length, 0);
   EXPECT_EQ(book.Pick(GamePosition()), 0);
-  EXPECT_STREQ(book.MoveText(GamePosition()), "");
   EXPECT_EQ(book.BookMove(), 0u);
 }
 
@@ -295,7 +294,7 @@ TEST_F(BookTest, BookMoveAnswersOneEFourWithABookReply) {
 
 TEST_F(BookTest, ABookMoveThatIsNotLegalGivesNoMove) {
   // The entry is found, but the move list (here emptied) does not hold the
-  // book's move, so TextToMove finds nothing.
+  // book's move, so no root move matches it.
   root_count = 0;
   EXPECT_EQ(book.BookMove(), 0u);
   EXPECT_EQ(book.hit_length, 6);
@@ -314,11 +313,12 @@ TEST(BookMoveText, WritesCoordinatesAndAnUpperCasePromotionLetter) {
     EXPECT_EQ(BookText((unsigned short)(c.from | c.to << 6 | c.promotion << 12)), c.text) << c.text;
 }
 
-TEST(BookMoveText, ThePromotionLetterIsReadAsTheLegalPromotion) {
+TEST(LegalBookMove, ThePromotionCodeIsReadAsTheLegalPromotion) {
   InitTestEngine();
   SetFen("8/4P1k1/8/8/8/8/8/4K3 w - - 0 1");
+  for (int code : {0, 1, 6, 7}) EXPECT_EQ(LegalBookMove((unsigned short)(E7 | E8 << 6 | code << 12)), 0u) << code;
   for (int code = 2; code <= 5; ++code) {
-    Move m = TextToMove(BookText((unsigned short)(E7 | E8 << 6 | code << 12)).c_str());
+    Move m = LegalBookMove((unsigned short)(E7 | E8 << 6 | code << 12));
     ASSERT_NE(m, 0u) << code;
     const int engine_type[6] = {0, 0, WN, WB, WR, WQ};
     EXPECT_EQ(MovePromo(m), engine_type[code]);

@@ -54,7 +54,7 @@ inline void WalkFrom(int index, std::vector<bool> &seen, const std::function<voi
   seen[index] = true;
   visit(index);
   for (int slot = 0; slot < TableLength(index); ++slot) {
-    Move m = TextToMove(BookText(TableMove(index, slot)).c_str());
+    Move m = LegalBookMove(TableMove(index, slot));
     if (m == 0) continue;  // the visitor reports it
     MakeGameMove(m);
     int child = book.Find(book.Key(GamePosition()));

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include "board/board.h"
-#include "driver/movetext.h"
+#include "board/root.h"
 
 namespace {
 
@@ -10,6 +10,9 @@ namespace {
 // by GamePosition.
 const unsigned char BOOK_CODE[16] = {0, 1, 6, 2, 0, 3, 4, 5, 0, 9, 14, 10, 0, 11, 12, 13};
 const char PROMOTION_LETTER[8] = {0, 0, 'N', 'B', 'R', 'Q', 0, 0};
+// The white code of each book promotion code; codes without a letter
+// promote to nothing.
+const int PROMOTION_CODE[8] = {0, 0, WN, WB, WR, WQ, 0, 0};
 const int FIRST_EP = 16, LAST_EP = 47;
 
 u64 ReadU64(const unsigned char *p) {
@@ -38,8 +41,7 @@ Book::Book()
       key_table(book_keys),
       hit_weights(),
       hit_moves(),
-      hit_length(0),
-      text() {}
+      hit_length(0) {}
 
 BookPosition GamePosition() {
   BookPosition position;
@@ -63,7 +65,14 @@ u64 BookKey(const BookPosition &position, const u64 *keys) {
   return key;
 }
 
-Move Book::BookMove() { return TextToMove(MoveText(GamePosition())); }
+Move Book::BookMove() {
+  unsigned short m = Pick(GamePosition());
+  return m == 0 ? 0 : LegalBookMove(m);
+}
+
+Move LegalBookMove(unsigned short move) {
+  return RootMove(move & 63, (move >> 6) & 63, PROMOTION_CODE[(move >> 12) & 7]);
+}
 
 void BookMoveToText(unsigned short move, char *text) {
   int from = move & 63, to = (move >> 6) & 63;
@@ -73,15 +82,6 @@ void BookMoveToText(unsigned short move, char *text) {
   text[3] = (char)('1' + to / 8);
   text[4] = PROMOTION_LETTER[(move >> 12) & 7];
   text[5] = '\0';
-}
-
-const char *Book::MoveText(const BookPosition &position) {
-  unsigned short m = Pick(position);
-  if (m == 0)
-    text[0] = '\0';
-  else
-    BookMoveToText(m, text);
-  return text;
 }
 
 unsigned short Book::Pick(const BookPosition &position) {

@@ -16,8 +16,8 @@ struct BookPosition {
 class Book {
  public:
   Book();
+  // A legal move of the game position drawn from its entry, or 0.
   Move BookMove();
-  const char *MoveText(const BookPosition &position);
   unsigned short Pick(const BookPosition &position);
   bool Probe(const BookPosition &position);
   int Find(u64 key) const;
@@ -32,8 +32,6 @@ class Book {
 
  private:
   void Load(int index);
-
-  char text[8];
 };
 
 extern Book book;
@@ -42,6 +40,9 @@ extern Book book;
 BookPosition GamePosition();
 // The key of a position under the given 1024-value key table.
 u64 BookKey(const BookPosition &position, const u64 *keys);
+// The root move a book move stands for, 0 when it is none (not legal in
+// the game position).
+Move LegalBookMove(unsigned short move);
 // Coordinate text of a book move, the promotion letter in upper case
 // (e7e8Q); at least 6 characters of room.
 void BookMoveToText(unsigned short move, char *text);
