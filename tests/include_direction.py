@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Checks that the includes between the rooms of src/ run one way:
+board <- eval <- search <- driver, and book <- driver (the book may use the
+board). Usage: include_direction.py SRC_DIR
+
+Every quoted include must name a room ("room/file.h") that the including
+file's room may use; a room missing from the table fails too, so that a new
+one (a second protocol's front end, say) states its place. The table is
+checked first on small trees of its own, so that a checker that lets
+everything through fails as well.
+"""
+import os
+import re
+import sys
+import tempfile
+
+# The rooms each room may include from, itself among them.
+ALLOWED = {
+    "board": {"board"},
+    "eval": {"board", "eval"},
+    "search": {"board", "eval", "search"},
+    "book": {"board", "book"},
+    "driver": {"board", "eval", "search", "book", "driver"},
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def Violations(src):
+    found = []
+    for room in sorted(os.listdir(src)):
+        folder = os.path.join(src, room)
+        if not os.path.isdir(folder):
+            continue
+        for name in sorted(os.listdir(folder)):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(folder, name)
+            if room not in ALLOWED:
+                found.append(f"{room}/{name}: the room {room} is not in the table")
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    target = m.group(1).split("/")[0] if "/" in m.group(1) else ""
+                    if target not in ALLOWED[room]:
+                        found.append(f"{room}/{name}:{number}: includes \"{m.group(1)}\"")
+    return found
+
+
+# (file, its include, whether that is allowed)
+CASES = [
+    ("search/think.cpp", "board/board.h", True),
+    ("search/think.cpp", "eval/eval.h", True),
+    ("search/think.cpp", "driver/output.h", False),
+    ("eval/eval.cpp", "search/order.h", False),
+    ("board/gen.cpp", "eval/eval.h", False),
+    ("book/book.cpp", "board/root.h", True),
+    ("book/book.cpp", "driver/movetext.h", False),
+    ("book/book.cpp", "search/think.h", False),
+    ("search/think.cpp", "book/book.h", False),
+    ("driver/commands.cpp", "book/book.h", True),
+    ("driver/commands.cpp", "search/think.h", True),
+    ("board/gen.cpp", "gen.h", False),
+    ("uci/loop.cpp", "board/board.h", False),
+]
+
+
+def SelfTest():
+    failures = []
+    for file, include, allowed in CASES:
+        with tempfile.TemporaryDirectory() as src:
+            os.makedirs(os.path.join(src, os.path.dirname(file)))
+            with open(os.path.join(src, file), "w") as f:
+                f.write(f'#include <cstdio>\n#include "{include}"\n')
+            if (not Violations(src)) != allowed:
+                failures.append(f"{file} including {include}: expected {'allowed' if allowed else 'refused'}")
+    return failures
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    failures = SelfTest()
+    for failure in failures:
+        print("checker fault:", failure)
+    violations = Violations(sys.argv[1])
+    for violation in violations:
+        print("wrong way:", violation)
+    if failures or violations:
+        sys.exit(1)
+    print(f"includes run one way ({len(CASES)} checker cases)")
+
+
+if __name__ == "__main__":
+    main()
