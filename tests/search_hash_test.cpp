@@ -20,7 +20,7 @@ const Move MOVE_B = 0x00500D55;
 int StoredScore(const HashEntry &e) { return (int)((e.data >> 3) & 0x1FFFF) - 65536; }
 int StoredDepth(const HashEntry &e) { return (int)((e.data >> 20) & 0xFFF); }
 Move StoredMove(const HashEntry &e) { return (Move)((e.data >> 32) & 0x0FFFFFFF); }
-bool Stale(const HashEntry &e) { return (e.data >> 60) & 1; }
+bool Stale(const HashEntry &e) { return !EntryFresh(e); }
 
 HashEntry &First() { return hash_table[KEY & hash_mask]; }
 HashEntry &Second() { return hash_table[(KEY & hash_mask) + 1]; }
@@ -190,7 +190,7 @@ TEST_F(HashTest, AMissGivesNoMove) {
 TEST_F(HashTest, AStoreForTheKeyInTheFirstSlotKeepsItsMoveWhenItHasNone) {
   Store(KEY, 1, 6, EXACT, 20, MOVE_A);
   Store(KEY, 1, 2, UPPER, -5, 0);
-  EXPECT_EQ(First().key, KEY);
+  EXPECT_EQ(StoredKey(KEY & hash_mask), KEY);
   EXPECT_EQ(StoredMove(First()), MOVE_A);
   EXPECT_EQ(StoredDepth(First()), 2);
   EXPECT_EQ(StoredScore(First()), -5);
@@ -200,11 +200,11 @@ TEST_F(HashTest, AStoreForTheKeyInTheFirstSlotKeepsItsMoveWhenItHasNone) {
 TEST_F(HashTest, AFreshDeeperFirstSlotSendsTheStoreToTheSecond) {
   Store(OTHER, 1, 4, LOWER, 1, MOVE_B);  // second slot, below
   Store(KEY, 1, 9, EXACT, 7, MOVE_A);    // moves OTHER down into the second slot
-  EXPECT_EQ(Second().key, OTHER);
+  EXPECT_EQ(StoredKey((KEY & hash_mask) + 1), OTHER);
   Store(OTHER, 1, 3, UPPER, -2, 0);      // first is fresh and deeper
-  EXPECT_EQ(First().key, KEY);
+  EXPECT_EQ(StoredKey(KEY & hash_mask), KEY);
   EXPECT_EQ(StoredMove(First()), MOVE_A);
-  EXPECT_EQ(Second().key, OTHER);
+  EXPECT_EQ(StoredKey((KEY & hash_mask) + 1), OTHER);
   EXPECT_EQ(StoredMove(Second()), 0u);   // its old move is not kept
   EXPECT_EQ(StoredDepth(Second()), 3);
 }
@@ -212,18 +212,18 @@ TEST_F(HashTest, AFreshDeeperFirstSlotSendsTheStoreToTheSecond) {
 TEST_F(HashTest, AShallowerOrStaleFirstSlotMovesDown) {
   Store(OTHER, 1, 2, LOWER, 1, MOVE_B);
   Store(KEY, 1, 2, EXACT, 7, 0);  // depth 2 <= 2: OTHER goes to the second slot
-  EXPECT_EQ(First().key, KEY);
-  EXPECT_EQ(Second().key, OTHER);
+  EXPECT_EQ(StoredKey(KEY & hash_mask), KEY);
+  EXPECT_EQ(StoredKey((KEY & hash_mask) + 1), OTHER);
   EXPECT_EQ(StoredMove(Second()), MOVE_B);
 
   ClearTables();
   Store(KEY, 1, 9, EXACT, 7, MOVE_A);
   AgeHash();
   Store(OTHER, 1, 0, UPPER, 3, 0);  // stale first of depth 9 gives way
-  EXPECT_EQ(First().key, OTHER);
+  EXPECT_EQ(StoredKey(KEY & hash_mask), OTHER);
   EXPECT_EQ(StoredDepth(First()), 0);
   EXPECT_FALSE(Stale(First()));
-  EXPECT_EQ(Second().key, KEY);
+  EXPECT_EQ(StoredKey((KEY & hash_mask) + 1), KEY);
   EXPECT_EQ(StoredDepth(Second()), 9);
   EXPECT_EQ(StoredMove(Second()), MOVE_A);
   EXPECT_TRUE(Stale(Second()));
@@ -232,11 +232,11 @@ TEST_F(HashTest, AShallowerOrStaleFirstSlotMovesDown) {
 TEST_F(HashTest, AStoreWithoutMoveTakesTheMoveOfTheSameKeyInTheSecondSlot) {
   Store(KEY, 1, 1, EXACT, 5, MOVE_A);
   Store(OTHER, 1, 1, EXACT, 6, MOVE_B);  // KEY now second
-  ASSERT_EQ(Second().key, KEY);
+  ASSERT_EQ(StoredKey((KEY & hash_mask) + 1), KEY);
   Store(KEY, 1, 1, UPPER, 4, 0);  // first (OTHER) is not deeper: replaced
-  EXPECT_EQ(First().key, KEY);
+  EXPECT_EQ(StoredKey(KEY & hash_mask), KEY);
   EXPECT_EQ(StoredMove(First()), MOVE_A);
-  EXPECT_EQ(Second().key, OTHER);
+  EXPECT_EQ(StoredKey((KEY & hash_mask) + 1), OTHER);
 }
 
 TEST_F(HashTest, AnyHitFreshensTheSlot) {
@@ -261,22 +261,38 @@ TEST_F(HashTest, DepthsOutsideTheFieldAreClamped) {
   EXPECT_EQ(StoredDepth(First()), 0);
 }
 
-TEST_F(HashTest, AgeingSetsOnlyTheStaleBitAndClearingWipesEverything) {
+TEST_F(HashTest, AgeingChangesOnlyFreshnessAndClearingWipesEverything) {
   Store(KEY, 1, 7, LOWER, -300, MOVE_B);
   u64 data = First().data;
   AgeHash();
-  EXPECT_EQ(First().data, data | 1ULL << 60);
-  EXPECT_EQ(First().key, KEY);
+  EXPECT_TRUE(Stale(First()));
+  EXPECT_EQ(First().data, data);
+  EXPECT_EQ(StoredKey(KEY & hash_mask), KEY);
   history[0][100] = 5;
   history[1][4095] = 6;
   ply_records[0].killer1 = ply_records[63].killer2 = MOVE_A;
   ClearTables();
   EXPECT_EQ(First().key, 0u);
   EXPECT_EQ(First().data, 0u);
+  EXPECT_FALSE(Stale(First()));  // a cleared table is as good as fresh
   EXPECT_EQ(history[0][100], 0u);
   EXPECT_EQ(history[1][4095], 0u);
   EXPECT_EQ(ply_records[0].killer1, 0u);
   EXPECT_EQ(ply_records[63].killer2, 0u);
+}
+
+// The generation counts modulo 65536: a slot left alone for that many
+// searches, or for any number, must still be stale, never fresh again.
+TEST_F(HashTest, ASlotLeftAloneForAnyNumberOfSearchesStaysStale) {
+  for (int searches : {1, 65536, 65537}) {
+    ClearTables();
+    Store(KEY, 1, 9, EXACT, 7, MOVE_A);
+    for (int i = 0; i < searches; ++i) AgeHash();
+    EXPECT_TRUE(Stale(First())) << searches;
+    Store(OTHER, 1, 0, UPPER, 3, 0);  // a stale first slot gives way
+    EXPECT_EQ(StoredKey(KEY & hash_mask), OTHER) << searches;
+    EXPECT_EQ(StoredKey((KEY & hash_mask) + 1), KEY) << searches;
+  }
 }
 
 }  // namespace

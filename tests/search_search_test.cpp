@@ -13,9 +13,9 @@ const char *const ONLY_MOVE = "7k/8/8/8/8/8/6q1/7K w - - 0 1";  // Kxg2, then ba
 
 // The slot holding the current key, or null.
 HashEntry *Entry() {
-  HashEntry *e = hash_table + (hashkey & hash_mask);
-  if (e->key == hashkey) return e;
-  return (e + 1)->key == hashkey ? e + 1 : nullptr;
+  unsigned int i = hashkey & hash_mask;
+  if (StoredKey(i) == hashkey) return hash_table + i;
+  return StoredKey(i + 1) == hashkey ? hash_table + i + 1 : nullptr;
 }
 int EntryBound(const HashEntry *e) { return (int)(e->data & 3); }
 int EntryDepth(const HashEntry *e) { return (int)((e->data >> 20) & 0xFFF); }

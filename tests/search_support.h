@@ -54,6 +54,13 @@ inline void NodeAt(int ply) {
   stop_hook = nullptr;
 }
 
+// The position key of the table slot at index: the slot's place gives
+// bits 1-16 of the key, which the slot holds its generation in.
+inline u64 StoredKey(unsigned int index) {
+  const u64 place_bits = 0xFFFFULL << 1;
+  return (hash_table[index].key & ~place_bits) | (index & place_bits);
+}
+
 // The legal move with this text in the game position (0 if none).
 inline Move Legal(const char *text) { return TextToMove(text); }
 

@@ -157,7 +157,7 @@ TEST_F(ThinkTest, ADrawnRootStartsWithClearedTablesOtherwiseAged) {
     history[0][100] = 1000;
     ply_records[7].killer1 = 0x00300C4C;
   };
-  auto Planted = [&] { return hash_table[PLANTED & hash_mask].key == PLANTED; };
+  auto Planted = [&] { return StoredKey(PLANTED & hash_mask) == PLANTED; };
   struct { const char *what; int repeats; const char *fen; bool cleared; } cases[] = {
       {"fresh game", 0, START, false},
       {"root repeats the start position", 1, START, true},
@@ -174,7 +174,7 @@ TEST_F(ThinkTest, ADrawnRootStartsWithClearedTablesOtherwiseAged) {
     EXPECT_EQ(history[0][100], c.cleared ? 0u : 3u) << c.what;
     EXPECT_EQ(ply_records[7].killer1, 0u) << c.what;
     if (!c.cleared) {
-      EXPECT_TRUE((hash_table[PLANTED & hash_mask].data >> 60) & 1) << c.what;
+      EXPECT_FALSE(EntryFresh(hash_table[PLANTED & hash_mask])) << c.what;
     }
   }
 }

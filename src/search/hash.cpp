@@ -1,5 +1,6 @@
 #include "search/hash.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -14,7 +15,27 @@ unsigned int hash_mask = 0;
 
 namespace {
 
-const u64 STALE = 1ULL << 60;
+const u64 GENERATION_FIELD = 0xFFFFULL << 1;
+const u64 GENERATION_STEP = 1ULL << 1;
+// A slot untouched for 65536 searches would look fresh again, so each
+// search marks a fixed run of slots as of the search before: the largest
+// table (2^27 slots) is marked through within 32768 searches, and no
+// stored generation is ever 65536 or more behind. A fixed 64 KB per search
+// whatever the size.
+const unsigned int MARKED_PER_SEARCH = 4096;
+const unsigned int LARGEST_TABLE = 1u << 27;
+
+// The bits of the stored key compared with the position key: all but the
+// generation with a table, all of them with the fallback bucket.
+u64 key_bits = ~0ULL;
+u64 generation = 0;  // the current one, in place in the key
+unsigned int mark_cursor = 0;
+
+// An empty slot also holds the keys that are 0 but in bits 1-16, which
+// changes nothing: a bucket whose first slot is empty is empty, of depth 0.
+bool Holds(const HashEntry *e) { return ((e->key ^ hashkey) & key_bits) == 0; }
+void Freshen(HashEntry *e) { e->key = (e->key & key_bits) | generation; }
+
 const int MAX_STORED_DEPTH = 4095;
 
 int EntryBound(u64 data) { return (int)(data & 3); }
@@ -39,6 +60,8 @@ int InitHash(int megabytes) {
     bool possible = s <= PTRDIFF_MAX / sizeof(HashEntry);
     hash_table = possible ? new (std::nothrow) HashEntry[s] : nullptr;
     if (hash_table) {
+      assert(s <= LARGEST_TABLE);
+      key_bits = ~GENERATION_FIELD;
       ClearTables();
       return (int)((unsigned long long)s * 16 / 1048576);
     }
@@ -48,12 +71,16 @@ int InitHash(int megabytes) {
   hash_table = fallback_bucket;
   hash_entries = 0;
   hash_mask = 0;
+  key_bits = ~0ULL;
   ClearTables();
   return 0;
 }
 
 void ClearTables() {
   if (hash_entries) std::memset(hash_table, 0, (size_t)hash_entries * sizeof(HashEntry));
+  // The zeroed slots are of generation 0, fresh as a cleared table is.
+  generation = 0;
+  mark_cursor = 0;
   std::memset(history, 0, sizeof history);
   for (int p = 0; p < MAX_PLY; ++p) ply_records[p].killer1 = ply_records[p].killer2 = 0;
 }
@@ -64,23 +91,34 @@ void FreeHash() {
   hash_table = fallback_bucket;
   hash_entries = 0;
   hash_mask = 0;
+  key_bits = ~0ULL;
+  generation = 0;
 }
 
 void AgeHash() {
-  for (unsigned int i = 0; i < hash_entries; ++i) hash_table[i].data |= STALE;
+  if (!hash_entries) return;
+  u64 previous = generation;
+  generation = (generation + GENERATION_STEP) & GENERATION_FIELD;
+  for (unsigned int i = 0; i < MARKED_PER_SEARCH; ++i) {
+    HashEntry &e = hash_table[mark_cursor];
+    e.key = (e.key & key_bits) | previous;
+    mark_cursor = (mark_cursor + 1) & (hash_entries - 1);
+  }
 }
+
+bool EntryFresh(const HashEntry &entry) { return (entry.key & ~key_bits) == generation; }
 
 bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_move) {
   HashEntry *e = hash_table + (hashkey & hash_mask);
-  if (e->key != hashkey) {
+  if (!Holds(e)) {
     ++e;
-    if (e->key != hashkey) {
+    if (!Holds(e)) {
       hash_move = 0;
       return false;
     }
   }
-  u64 data = e->data & ~STALE;
-  e->data = data;
+  Freshen(e);
+  u64 data = e->data;
   hash_move = EntryMove(data);
   int s = EntryScore(data);
   if (s > MATE_BOUND) s -= ply;
@@ -113,11 +151,11 @@ void HashStore(int ply, int depth, int bound, int score, Move move) {
   HashEntry *first = hash_table + (hashkey & hash_mask);
   HashEntry *second = first + 1;
   HashEntry *target;
-  if (first->key == hashkey) {
+  if (Holds(first)) {
     target = first;
     if (!move) move = EntryMove(first->data);
-  } else if ((first->data & STALE) || EntryDepth(first->data) <= depth) {
-    if (!move && second->key == hashkey) move = EntryMove(second->data);
+  } else if (!EntryFresh(*first) || EntryDepth(first->data) <= depth) {
+    if (!move && Holds(second)) move = EntryMove(second->data);
     *second = *first;
     target = first;
   } else {
@@ -125,7 +163,7 @@ void HashStore(int ply, int depth, int bound, int score, Move move) {
   }
   if (depth < 0) depth = 0;
   if (depth > MAX_STORED_DEPTH) depth = MAX_STORED_DEPTH;
-  target->key = hashkey;
+  target->key = (hashkey & key_bits) | generation;
   target->data = (u64)bound | (u64)(score + 65536) << 3 | (u64)depth << 20 |
                  (u64)(move & 0x0FFFFFFF) << 32;
 }

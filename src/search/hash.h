@@ -7,9 +7,14 @@
 
 enum { LOWER = 1, UPPER = 2, EXACT = 3 };
 
+// A slot's place gives bits 1-16 of its key (every table has at least
+// 131072 slots), so those bits of the stored key hold the generation: the
+// number, modulo 65536, of the search that last wrote or hit the slot.
+// A slot is fresh while that is the current search. With the one-bucket
+// fallback the key is stored whole and every slot counts as fresh.
 struct HashEntry {
-  u64 key;
-  u64 data;  // bound 0-1, score+65536 3-19, depth 20-31, move 32-59, stale 60
+  u64 key;   // the position key, bits 1-16 the generation
+  u64 data;  // bound 0-1, score+65536 3-19, depth 20-31, move 32-59
 };
 
 extern HashEntry *hash_table;
@@ -21,7 +26,10 @@ extern HashEntry fallback_bucket[2];
 int InitHash(int megabytes);
 void ClearTables();
 void FreeHash();
+// Starts a new generation: every slot becomes stale at once.
 void AgeHash();
+// Written or hit by the current search.
+bool EntryFresh(const HashEntry &entry);
 // True when the entry decides the node (score set); hash_move is set either way.
 bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_move);
 void HashStore(int ply, int depth, int bound, int score, Move move);
