@@ -49,6 +49,8 @@ const Level LEVELS[] = {
     {"level 0 1:30 2\n", 0, 1, 30, 2, 0, 0},
     {"level 30\n", 30, 1, 30, 2, 30, 0},
     {"level 40 0 3\n", 40, 0, 0, 3, 40, 2},
+    {"level 0 0 1\n", 0, 0, 0, 1, 0, 0},  // an increment alone is a control
+    {"level 0 0 0\n", 0, 0, 0, 0, 0, 2},
     {"level 40 0:00 4\n", 40, 0, 0, 4, 40, 2},
     {"level 40 0:-30 9\n", 40, 0, 0, 4, 40, 2},
     {"level 40 0: 30 9\n", 40, 0, 0, 4, 40, 2},
@@ -76,7 +78,9 @@ TEST_F(DriverCommandsTest, LevelReadsMinutesOrMinutesAndSeconds) {
 }
 
 TEST_F(DriverCommandsTest, NumericSettings) {
+  EXPECT_FALSE(clock_known);
   EXPECT_EQ(Run({"sd 5\n", "st 10\n", "time 12345\n", "otim 999\n", "nopost\n"}), "");
+  EXPECT_TRUE(clock_known);
   EXPECT_EQ(max_depth, 5);
   EXPECT_EQ(move_time, 10);
   EXPECT_EQ(engine_clock, 12345);

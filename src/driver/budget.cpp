@@ -42,6 +42,14 @@ int TimeBudget() {
       }
     }
   }
+  // Whatever the setting, a known clock is never overdrawn: the budget
+  // leaves it 100 ms, or half of it when it holds less than 200 ms.
+  if (clock_known) {
+    long long clock = engine_clock * 10LL;
+    long long cap = clock - MOVE_TIME_MARGIN > clock / 2 ? clock - MOVE_TIME_MARGIN : clock / 2;
+    if (cap < 0) cap = 0;
+    if (budget > cap) budget = cap;
+  }
   if (budget > INT_MAX) return INT_MAX;
   if (budget < INT_MIN) return INT_MIN;
   return (int)budget;

@@ -40,7 +40,11 @@ Next Xboard(const char *) { xboard_mode = true; force_mode = true; return READ_N
 Next Force(const char *) { force_mode = true; return READ_NEXT; }
 Next Result(const char *) { game_state = STOPPED; return READ_NEXT; }
 Next Depth(const char *arg) { max_depth = ParseInt(arg); return READ_NEXT; }
-Next Clock(const char *arg) { engine_clock = ParseInt(arg); return READ_NEXT; }
+Next Clock(const char *arg) {
+  engine_clock = ParseInt(arg);
+  clock_known = true;
+  return READ_NEXT;
+}
 Next MoveTime(const char *arg) { move_time = ParseInt(arg); return READ_NEXT; }
 Next Ping(const char *arg) { PrintLine("pong %s", arg); return READ_NEXT; }
 
@@ -66,7 +70,9 @@ Next Level(const char *arg) {
     }
   }
   moves_left = level_moves;
-  bool valid = level_moves >= 0 && level_increment >= 0 && level_minutes * 60LL + level_seconds > 0;
+  // An increment alone (level 0 0 1) is an incremental control too.
+  bool timed = level_minutes * 60LL + level_seconds > 0 || (level_moves == 0 && level_increment > 0);
+  bool valid = level_moves >= 0 && level_increment >= 0 && timed;
   move_time = valid ? 0 : 2;
   return READ_NEXT;
 }

@@ -8,6 +8,7 @@ int level_seconds;
 int level_increment;
 int moves_left;
 int engine_clock;
+bool clock_known;
 bool post;
 
 void ResetSettings() {
@@ -15,5 +16,6 @@ void ResetSettings() {
   max_depth = 99;
   level_moves = level_minutes = level_seconds = level_increment = 0;
   moves_left = engine_clock = 0;
+  clock_known = false;
   post = true;
 }

@@ -11,6 +11,7 @@ extern int level_seconds;  // seconds of base time beyond level_minutes (level 4
 extern int level_increment;
 extern int moves_left;    // moves to the next time control
 extern int engine_clock;  // time, in centiseconds; 0 until received
+extern bool clock_known;  // a time command has come
 extern bool post;
 
 // Back to the values at start-up.
