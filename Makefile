@@ -3,17 +3,19 @@
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
+# The instruction set (README, "Building for the machine at hand").
+ARCH ?= portable
 
 .PHONY: all run build build32 test bench book
 
 all: build
 
 build:
-	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B build $(CMAKE_FLAGS) -DVELMOR_ARCH=$(ARCH) >/dev/null
 	cmake --build build -j $(JOBS)
 
 build32:
-	cmake -S . -B build32 $(CMAKE_FLAGS) -DCMAKE_CXX_FLAGS=-m32 >/dev/null
+	cmake -S . -B build32 $(CMAKE_FLAGS) -DVELMOR_ARCH=$(ARCH) -DCMAKE_CXX_FLAGS=-m32 >/dev/null
 	cmake --build build32 -j $(JOBS)
 
 run: build

@@ -71,6 +71,9 @@ bench() {
   fi
 }
 
+# The instruction set the build was configured with (CMake's VELMOR_ARCH).
+arch=$(sed -n 's/^VELMOR_ARCH:[A-Z]*=//p' "$(dirname "$perft")/CMakeCache.txt" 2>/dev/null)
+echo "instruction set: ${arch:-unknown} ($(dirname "$perft"))"
 echo "perft speed: velmor-perft against Stockfish's go perft, $runs runs each, alternating"
 bench "start position" "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" 6
 bench "Kiwipete" "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1" 5

@@ -16,7 +16,8 @@ if [ ! -x "$bench" ]; then
   exit 2
 fi
 
-echo "== velmor-bench${DEPTH:+ $DEPTH}"
+arch=$(sed -n 's/^VELMOR_ARCH:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null)
+echo "== velmor-bench${DEPTH:+ $DEPTH} (instruction set ${arch:-unknown})"
 out=$("$bench" ${DEPTH:-}) || exit 1
 echo "$out" | tail -4
 velmor_nps=$(echo "$out" | sed -n 's/^Nodes\/second: //p')

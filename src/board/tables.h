@@ -92,8 +92,18 @@ void FreeTables();
 
 // Bit operations through the compiler's builtins, so that the build's
 // instruction set decides: popcnt, lzcnt and tzcnt where the target has
-// them, a portable sequence otherwise.
-inline int PopCount(u64 x) { return __builtin_popcountll(x); }
+// them, a portable sequence otherwise. Without popcnt the builtin is a
+// call into the compiler's library, slower than the parallel sum inline.
+inline int PopCount(u64 x) {
+#ifdef __POPCNT__
+  return __builtin_popcountll(x);
+#else
+  x -= (x >> 1) & 0x5555555555555555ULL;
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return (int)((x * 0x0101010101010101ULL) >> 56);
+#endif
+}
 inline int LowestSquare(u64 x) { return __builtin_ctzll(x); }
 
 // Index of the highest set bit; 0 for 0 and for 1.
