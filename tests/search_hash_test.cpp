@@ -281,6 +281,25 @@ TEST_F(HashTest, AgeingChangesOnlyFreshnessAndClearingWipesEverything) {
   EXPECT_EQ(ply_records[63].killer2, 0u);
 }
 
+// Clearing skips a table nothing has written since; ageing alone writes
+// (it marks slots with the generation before), and so does a store.
+TEST_F(HashTest, ClearingWipesWhateverAgeingOrAStoreWrote) {
+  auto Empty = [] {
+    for (unsigned i = 0; i < hash_entries; ++i)
+      if (hash_table[i].key || hash_table[i].data) return false;
+    return true;
+  };
+  for (int ageings : {0, 2, 3}) {
+    ClearTables();
+    for (int i = 0; i < ageings; ++i) AgeHash();
+    if (ageings == 0) Store(KEY, 1, 3, EXACT, 5, MOVE_A);
+    ClearTables();
+    EXPECT_TRUE(Empty()) << ageings;
+    ClearTables();
+    EXPECT_TRUE(Empty()) << ageings;
+  }
+}
+
 // The generation counts modulo 65536: a slot left alone for that many
 // searches, or for any number, must still be stale, never fresh again.
 TEST_F(HashTest, ASlotLeftAloneForAnyNumberOfSearchesStaysStale) {

@@ -151,9 +151,10 @@ TEST_F(ThinkTest, FailHighAndFailLowSearchTheSameDepthAgain) {
 TEST_F(ThinkTest, ADrawnRootStartsWithClearedTablesOtherwiseAged) {
   const u64 PLANTED = 0x00F00BA400000000ULL;  // a key no searched position has
   auto Plant = [&] {
-    HashEntry &e = hash_table[PLANTED & hash_mask];
-    e.key = PLANTED;
-    e.data = (u64)EXACT | (u64)(65536 + 10) << 3 | 5ULL << 20;
+    u64 key = hashkey;
+    hashkey = PLANTED;
+    HashStore(0, 5, EXACT, 10, 0);
+    hashkey = key;
     history[0][100] = 1000;
     ply_records[7].killer1 = 0x00300C4C;
   };

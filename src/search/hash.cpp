@@ -2,8 +2,8 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 #include "board/keys.h"
 #include "search/order.h"
 #include "search/score.h"
@@ -30,6 +30,11 @@ const unsigned int LARGEST_TABLE = 1u << 27;
 u64 key_bits = ~0ULL;
 u64 generation = 0;  // the current one, in place in the key
 unsigned int mark_cursor = 0;
+// Whether anything may have written the table since it was last cleared
+// or came fresh and zeroed from the allocator: clearing a clean table
+// would only touch every page of it for nothing (at start-up the table is
+// made and then cleared by the first set-up).
+bool table_written = false;
 
 // An empty slot also holds the keys that are 0 but in bits 1-16, which
 // changes nothing: a bucket whose first slot is empty is empty, of depth 0.
@@ -55,13 +60,16 @@ int InitHash(int megabytes) {
       while (s <= (unsigned int)b) s *= 2;
     hash_entries = s;
     hash_mask = (s - 1) & ~1u;
-    // On a 32-bit target new[] cannot make 2 GB at all and throws, nothrow
-    // or not: such a size counts as memory that ran short.
+    // No object may be larger than PTRDIFF_MAX (2 GB on a 32-bit target):
+    // such a size counts as memory that ran short. Fresh zeroed pages are
+    // an empty table, and the kernel supplies them as the search first
+    // touches them.
     bool possible = s <= PTRDIFF_MAX / sizeof(HashEntry);
-    hash_table = possible ? new (std::nothrow) HashEntry[s] : nullptr;
+    hash_table = possible ? static_cast<HashEntry *>(std::calloc(s, sizeof(HashEntry))) : nullptr;
     if (hash_table) {
       assert(s <= LARGEST_TABLE);
       key_bits = ~GENERATION_FIELD;
+      table_written = false;
       ClearTables();
       return (int)((unsigned long long)s * 16 / 1048576);
     }
@@ -77,7 +85,8 @@ int InitHash(int megabytes) {
 }
 
 void ClearTables() {
-  if (hash_entries) std::memset(hash_table, 0, (size_t)hash_entries * sizeof(HashEntry));
+  if (hash_entries && table_written) std::memset(hash_table, 0, (size_t)hash_entries * sizeof(HashEntry));
+  table_written = false;
   // The zeroed slots are of generation 0, fresh as a cleared table is.
   generation = 0;
   mark_cursor = 0;
@@ -86,7 +95,7 @@ void ClearTables() {
 }
 
 void FreeHash() {
-  if (hash_table != fallback_bucket) delete[] hash_table;
+  if (hash_table != fallback_bucket) std::free(hash_table);
   // Whatever runs after this finds the one-bucket table, never freed memory.
   hash_table = fallback_bucket;
   hash_entries = 0;
@@ -97,6 +106,7 @@ void FreeHash() {
 
 void AgeHash() {
   if (!hash_entries) return;
+  table_written = true;
   u64 previous = generation;
   generation = (generation + GENERATION_STEP) & GENERATION_FIELD;
   for (unsigned int i = 0; i < MARKED_PER_SEARCH; ++i) {
@@ -163,6 +173,7 @@ void HashStore(int ply, int depth, int bound, int score, Move move) {
   }
   if (depth < 0) depth = 0;
   if (depth > MAX_STORED_DEPTH) depth = MAX_STORED_DEPTH;
+  table_written = true;
   target->key = (hashkey & key_bits) | generation;
   target->data = (u64)bound | (u64)(score + 65536) << 3 | (u64)depth << 20 |
                  (u64)(move & 0x0FFFFFFF) << 32;
