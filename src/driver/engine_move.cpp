@@ -4,6 +4,7 @@
 #include "book/book.h"
 #include "driver/budget.h"
 #include "driver/commands.h"
+#include "driver/gui_gone.h"
 #include "driver/output.h"
 #include "driver/settings.h"
 #include "driver/startup.h"
@@ -21,7 +22,10 @@ Move EngineMove() {
     }
   }
   SearchLimits limits = {TimeBudget(), max_depth, 0, false};
-  SearchResult result = Think(limits, post ? PrintThinking : nullptr, nullptr);
+  SearchResult result = Think(limits, post ? PrintThinking : nullptr, GuiGone);
+  // A search the GUI's leaving ended has no one to answer: the run ends as
+  // at the end of its input.
+  if (GuiGone()) Shutdown(1);
   last_score = result.score;
   return result.move;
 }

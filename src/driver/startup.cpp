@@ -1,6 +1,7 @@
 #include "driver/startup.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -38,6 +39,10 @@ bool BookRequested(int argc, char **argv) {
 }
 
 void StartUp(int argc, char **argv) {
+  // Output to a GUI that has gone fails rather than killing the run by a
+  // signal: a search then notices it and the run ends with status 1, as at
+  // the end of its input.
+  std::signal(SIGPIPE, SIG_IGN);
   // Keys drawn from the time in seconds differ from run to run; the book's
   // draws continue the same sequence.
   int megabytes = InitEngine(HashRequest(argc, argv), (unsigned)std::time(nullptr));

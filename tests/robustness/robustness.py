@@ -2,8 +2,8 @@
 """The engine at its limits, through the real binary: odd hash sizes, depth
 and time limits at their edges, games past the game record's 200 places,
 input cut off mid-line, thousands of set-ups in one run, wide positions,
-mates in one, a king checked three times and replies read from a pipe
-one at a time.
+mates in one, a king checked three times, replies read from a pipe
+one at a time and a long search whose GUI goes away.
 
   robustness.py VELMOR CASE      (CASE: one of the names in CASES)
 """
@@ -260,7 +260,32 @@ def PipedReplies(velmor):
         proc.wait(30)
 
 
+def GuiGone(velmor):
+    """A search of 100 minutes ends soon after both pipes close, as at the
+    end of input (status 1), thinking or not, in analysis too."""
+    setups = ("level 0 9999 0\ntime 2147483647\npost\ngo",
+              "level 0 9999 0\ntime 2147483647\nnopost\ngo",
+              "st 3600\nnopost\ngo",
+              "nopost\nanalyze")
+    for setup in setups:
+        proc = subprocess.Popen([velmor], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        proc.stdin.write(b"xboard\n" + setup.encode() + b"\n")
+        proc.stdin.flush()
+        time.sleep(0.3)
+        Check(proc.poll() is None, "%r: not searching" % setup)
+        proc.stdin.close()
+        proc.stdout.close()
+        try:
+            status = proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+            raise Failure("%r: still searching 10 s after the pipes closed" % setup)
+        Check(status == 1, "%r: exit status %d" % (setup, status))
+
+
 CASES = {
+    "gui_gone": GuiGone,
     "piped_replies": PipedReplies,
     "three_checkers": ThreeCheckers,
     "hash_arguments": HashArguments,
