@@ -15,12 +15,18 @@ what xboard recorded:
 - no desynchronised board: the moves of each game, replayed into a fresh
   velmor, give the final position that xboard saved.
 
+The suite also starts xboard in analysis mode on a position: velmor must
+send thinking lines for it, play and announce nothing, and keep the
+position on its board when xboard leaves analysis.
+
   xboard_match.py [--velmor BIN] [--jobs N] [--keep DIR] suite
       the short games of `make test-gui`
   xboard_match.py [...] match [--games 50] [--control mps] [-- 64 -book]
       a longer match (velmor's own arguments after --): score, draws, faults
   xboard_match.py [...] selftest
       engines that misbehave on purpose: every fault must be caught
+  xboard_match.py [...] analysis
+      only the analysis check of the suite
 """
 
 import argparse
@@ -438,6 +444,132 @@ UNLIKE_BISHOPS_FEN = "4k3/8/8/5b2/6P1/8/3B4/4K3 b - - 0 1"
 SUITE_MOVE_LIMIT = 80
 
 
+# Between velmor and xboard in analysis: passes every line on, and before
+# xboard's quit asks velmor for its board, so that the board it keeps after
+# leaving analysis is seen. velmor's output is also written to a file. The
+# proxy ignores the signals xboard may send its engines and velmor runs in
+# a session of its own, so that nothing is cut off when xboard closes; a
+# velmor that does not end after quit is killed.
+ANALYSIS_PROXY = r'''
+import signal, subprocess, sys, threading
+for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    signal.signal(number, signal.SIG_IGN)
+log = open(sys.argv[1], "wb")
+engine = subprocess.Popen(sys.argv[2:], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                          start_new_session=True)
+def Relay():
+    for line in engine.stdout:
+        log.write(line)
+        log.flush()
+        try:
+            sys.stdout.buffer.write(line)
+            sys.stdout.flush()
+        except (BrokenPipeError, ValueError):
+            pass  # xboard has gone; the file still gets every line
+relay = threading.Thread(target=Relay)
+relay.start()
+for line in sys.stdin.buffer:
+    if line.split() == [b"quit"]:
+        engine.stdin.write(b"board\n")
+    engine.stdin.write(line)
+    engine.stdin.flush()
+    if line.split() == [b"quit"]:
+        break
+engine.stdin.close()
+try:
+    engine.wait(30)
+except subprocess.TimeoutExpired:
+    engine.kill()
+relay.join()
+log.write(b"(velmor ended)\n")
+'''
+
+THINKING = re.compile(r"^\d+ -?\d+ \d+ \d+ ([a-h][1-8][a-h][1-8][qrbn]?)")
+# The king and the double-stepped pawn on one file, an en-passant capture
+# possible: a position xboard sets up with its en-passant square.
+ANALYSIS_FEN = "3r3k/8/8/3pP3/3K4/8/8/8 w - d6 0 2"
+ANALYSIS_SECONDS = 60  # for the first thinking line
+EXIT_SECONDS = 40      # for velmor's end after xboard's
+# With st 1 an analysis search ends within this; velmor then reads at once.
+SEARCH_SECONDS = 3
+
+
+def RunAnalysis(args, fen=ANALYSIS_FEN):
+    """xboard started in analysis mode (-initialMode Analysis) on `fen` with
+    velmor as its engine, then closed: velmor must send thinking lines whose
+    first moves are legal there, announce no move, and keep the position on
+    its board after xboard's exit (as the replay of the moves that passed
+    between them gives it)."""
+    verdict = Verdict("analysis mode on a position, st 1")
+    workroot = args.keep or tempfile.mkdtemp(prefix="velmor-gui-analysis-")
+    workdir = os.path.join(workroot, "analysis")
+    home = os.path.join(workdir, "home")
+    os.makedirs(home, exist_ok=True)
+    proxy, seen = os.path.join(workdir, "proxy.py"), os.path.join(workdir, "velmor.out")
+    with open(proxy, "w") as f:
+        f.write(ANALYSIS_PROXY)
+    fen_file = os.path.join(workdir, "start.fen")
+    with open(fen_file, "w") as f:
+        f.write(fen + "\n")
+    debug = os.path.join(workdir, "xboard.debug")
+    engine = [sys.executable, proxy, seen, os.path.abspath(args.velmor)]
+    start = time.time()
+    with Display(workdir) as display:
+        options = [
+            XBOARD, "-fcp", " ".join(shlex.quote(a) for a in engine), "-fd", workdir,
+            "-initialMode", "Analysis", "-lpf", fen_file, "-lpi", "1",
+            "-debugMode", "true", "-nameOfDebugFile", debug, "-engineDebugOutput", "1",
+            "-saveSettingsOnExit", "false", "-soundProgram", "true", "-animateMoving", "false",
+            "-size", "small",
+        ] + CONTROLS["st1"].options
+        env = dict(os.environ, HOME=home, DISPLAY=":%d" % display.number)
+        env.pop("XAUTHORITY", None)
+        with open(os.path.join(workdir, "xboard.out"), "w") as out:
+            proc = subprocess.Popen(options, cwd=workdir, env=env, stdin=subprocess.DEVNULL,
+                                    stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
+        deadline = time.time() + ANALYSIS_SECONDS
+        while time.time() < deadline and not any(
+                THINKING.match(said) for _, said in DebugLines(Read(debug))):
+            time.sleep(0.5)
+        time.sleep(SEARCH_SECONDS)
+        # xboard leaves analysis when it is closed: exit, then quit.
+        proc.send_signal(signal.SIGTERM)
+        deadline = time.time() + EXIT_SECONDS
+        while time.time() < deadline and "(velmor ended)" not in Read(seen):
+            time.sleep(0.5)
+        Stop(proc)
+    lines = DebugLines(Read(debug))
+    firsts = sorted({THINKING.match(t).group(1) for d, t in lines if d == "<" and THINKING.match(t)})
+    if not firsts:
+        verdict.faults.append("no thinking line from velmor in analysis")
+    for move in firsts:
+        if Replay(Subject(args.velmor), fen, [move]) == Placement(fen):
+            verdict.faults.append("thinking line for %s, which is no legal move here" % move)
+    # The proxy's copy also holds what velmor said after xboard had gone.
+    for text in Read(seen).splitlines():
+        if re.match(r"(move |Error|Illegal)", text):
+            verdict.faults.append("velmor said %r in analysis" % text)
+    if (">", "exit") not in lines:
+        verdict.faults.append("xboard did not leave analysis with exit")
+    _, moves = GameMoves(lines)
+    board = DiagramPlacement(Read(seen))
+    if board != Replay(Subject(args.velmor), fen, moves):
+        verdict.faults.append("velmor's board after analysis, %s, is not the position %s after "
+                              "%d moves" % (board or "(none shown)", fen, len(moves)))
+    verdict.seconds = time.time() - start
+    if verdict.faults or args.keep:
+        print("xboard's records are in %s" % workroot)
+    else:
+        shutil.rmtree(workroot, ignore_errors=True)
+    return verdict
+
+
+def DebugLines(text):
+    """Every line said to ('>') and by ('<') xboard's first engine."""
+    return [(m.group(1), m.group(2).rstrip()) for m in
+            re.finditer(r"^\d+ ([<>])first\s*: (.*)$", text, re.M)]
+
+
 def Suite(args):
     v, limit = args.velmor, SUITE_MOVE_LIMIT
     cases = [
@@ -450,7 +582,10 @@ def Suite(args):
         Case("KB v KB unlike bishops, st 1", Subject(v), CONTROLS["st1"], games=2,
              fen=UNLIKE_BISHOPS_FEN, material_draws=False),
     ]
-    return RunAll(args, cases)
+    verdicts = RunAll(args, cases)
+    verdicts.append(RunAnalysis(args))
+    Report(verdicts[-1])
+    return verdicts
 
 
 def Match(args):
@@ -577,6 +712,7 @@ def main():
     match.add_argument("--control", choices=sorted(CONTROLS), default="mps")
     match.add_argument("args", nargs="*", help="velmor's own arguments, e.g. 64 -book")
     sub.add_parser("selftest")
+    sub.add_parser("analysis")
     args = parser.parse_args()
     for program in (XBOARD, FAIRYMAX, shutil.which("Xvfb") or "/usr/bin/Xvfb"):
         if not os.path.exists(program):
@@ -588,6 +724,10 @@ def main():
         return 1 if failed else 0
     if args.mode == "match":
         return Match(args)
+    if args.mode == "analysis":
+        verdict = RunAnalysis(args)
+        Report(verdict)
+        return 1 if verdict.faults else 0
     return SelfTest(args)
 
 
