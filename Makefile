@@ -5,33 +5,68 @@ PREFIX ?= /usr/local
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 # The instruction set (README, "Building for the machine at hand").
 ARCH ?= portable
+SHELL = /bin/bash
 
-.PHONY: all run build build32 test bench book
+# Quiet by default: the build's progress, warnings and errors, each failing
+# test with its output, and the summaries. V=1 shows the rest: CMake's
+# configuring, every compiler command, make's directory lines and every
+# test's line.
+V ?= 0
+ifeq ($(V),0)
+MAKEFLAGS += --no-print-directory
+Q = @
+CONFIGURED = >/dev/null
+BUILD_FLAGS =
+PASSED_TESTS = | grep -v -E '^ *(Start +[0-9]+: |[0-9]+/[0-9]+ Test +\#[0-9]+: .* Passed +[0-9.]+ sec$$)'
+else
+Q =
+CONFIGURED =
+BUILD_FLAGS = --verbose
+PASSED_TESTS =
+endif
+# A build directory configured, the given targets built, its tests run.
+CONFIGURE = cmake -S . -B $(1) $(CMAKE_FLAGS) $(2) $(CONFIGURED)
+BUILD = cmake --build $(1) -j $(JOBS) $(BUILD_FLAGS) $(2)
+CTEST = cd $(1) && set -o pipefail && ctest -j $(JOBS) --output-on-failure --no-tests=error $(PASSED_TESTS)
+
+.PHONY: all run build build32 test packages bench book
 
 all: build
 
+# The programs only: the engine and its tools, no tests.
 build:
-	cmake -S . -B build $(CMAKE_FLAGS) -DVELMOR_ARCH=$(ARCH) >/dev/null
-	cmake --build build -j $(JOBS)
-
-build32:
-	cmake -S . -B build32 $(CMAKE_FLAGS) -DVELMOR_ARCH=$(ARCH) -DCMAKE_CXX_FLAGS=-m32 >/dev/null
-	cmake --build build32 -j $(JOBS)
+	$(Q)$(call CONFIGURE,build,-DVELMOR_ARCH=$(ARCH))
+	$(Q)$(call BUILD,build)
 
 run: build
 	./build/velmor
 
-test: build build32
-	cd build && ctest -j $(JOBS) --output-on-failure
-	cd build32 && ctest -j $(JOBS) --output-on-failure
+# The packages the tests need, installed where they are missing; then the
+# x86-64 target is built and tested, then the i386 one (-m32).
+test: packages
+	@echo "== x86-64: the programs and the tests"
+	$(Q)$(call CONFIGURE,build,-DVELMOR_ARCH=$(ARCH))
+	$(Q)$(call BUILD,build,--target all velmor-tests)
+	$(Q)$(call CTEST,build)
+	@echo "== i386 (-m32): the programs and the tests"
+	$(Q)$(call CONFIGURE,build32,-DVELMOR_ARCH=$(ARCH) -DCMAKE_CXX_FLAGS=-m32)
+	$(Q)$(call BUILD,build32,--target all velmor-tests)
+	$(Q)$(call CTEST,build32)
+
+packages:
+	@tools/packages.sh test
+
+build32:
+	$(Q)$(call CONFIGURE,build32,-DVELMOR_ARCH=$(ARCH) -DCMAKE_CXX_FLAGS=-m32)
+	$(Q)$(call BUILD,build32)
 
 bench: build
 	tools/bench.sh
 	tools/search_bench.sh
 
 book:
-	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
-	cmake --build build -j $(JOBS) --target velmor-bookgen
+	$(Q)$(call CONFIGURE,build)
+	$(Q)$(call BUILD,build,--target velmor-bookgen)
 	./build/velmor-bookgen src/book/book.txt > src/book/book_data.cpp.new
 	mv src/book/book_data.cpp.new src/book/book_data.cpp
 
@@ -53,10 +88,10 @@ match: build
 # UndefinedBehaviorSanitizer, then a game under valgrind's memcheck.
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 test-sanitize:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
-	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" $(CONFIGURED)
+	$(call BUILD,build-asan,--target all velmor-tests)
+	export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1; \
+	  $(call CTEST,build-asan)
 	$(MAKE) test-valgrind
 
 test-valgrind: build
@@ -86,13 +121,27 @@ fuzz: fuzz-build
 	done
 
 # The program and its manual page, where Debian puts its chess engines.
+# The tools (velmor-perft, velmor-bench, velmor-bookgen) are for working on
+# the engine and stay in build/. The directories that install makes are
+# noted in build/, so that uninstall removes those again (when empty) and
+# no others.
 DESTDIR ?=
 BINDIR = $(PREFIX)/games
 MANDIR = $(PREFIX)/share/man/man6
+MADE_DIRS = build/install-made-dirs
 install: build
+	@for dir in "$(DESTDIR)$(BINDIR)" "$(DESTDIR)$(MANDIR)"; do \
+	  while [ ! -d "$$dir" ]; do echo "$$dir"; dir=$$(dirname "$$dir"); done; \
+	done >> $(MADE_DIRS)
 	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR)
 	install -m 755 build/velmor $(DESTDIR)$(BINDIR)/velmor
 	install -m 644 doc/velmor.6 $(DESTDIR)$(MANDIR)/velmor.6
 
 uninstall:
 	rm -f $(DESTDIR)$(BINDIR)/velmor $(DESTDIR)$(MANDIR)/velmor.6
+	@if [ -f $(MADE_DIRS) ]; then \
+	  sort -ru $(MADE_DIRS) | while read -r dir; do \
+	    if rmdir "$$dir" 2>/dev/null; then echo "rmdir $$dir"; fi; \
+	  done; \
+	  rm -f $(MADE_DIRS); \
+	fi
