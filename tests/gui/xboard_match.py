@@ -223,7 +223,9 @@ def PlyIndex(fen):
     fields = (fen or "").split()
     if len(fields) < 2:
         return 0
-    number = int(fields[5]) if len(fields) > 5 and fields[5].isdigit() else 1
+    # The move number is the last field; in variants without castling
+    # xboard leaves out the castling field.
+    number = int(fields[-1]) if len(fields) >= 5 and fields[-1].isdigit() else 1
     return 2 * (number - 1) + (1 if fields[1] == "b" else 0)
 
 
@@ -275,7 +277,7 @@ class Verdict:
         return sum(g.subject_score() for g in self.games)
 
 
-def CheckMatch(label, workdir, games_wanted, replay_cmd, timed_out, move_limit=0):
+def CheckMatch(label, workdir, games_wanted, replay_cmd, timed_out, move_limit=0, variant=None):
     verdict = Verdict(label)
     pgn = Read(os.path.join(workdir, "games.pgn"))
     debug = Read(os.path.join(workdir, "xboard.debug"))
@@ -304,6 +306,8 @@ def CheckMatch(label, workdir, games_wanted, replay_cmd, timed_out, move_limit=0
         for direction, text in blocks[i]:
             if direction == "<" and re.match(r"(Error|Illegal)", text):
                 verdict.faults.append("%s: velmor said %r" % (where, text))
+        if variant and (">", "variant " + variant) not in blocks[i]:
+            verdict.faults.append("%s: xboard never told velmor the variant %s" % (where, variant))
         fen, moves = GameMoves(blocks[i])
         if len(moves) != game.plies():
             verdict.faults.append("%s: %d moves passed between xboard and velmor, %d in the game"
@@ -332,7 +336,7 @@ def Read(path):
 
 def RunMatch(label, display, workdir, subject_cmd, control, games, fen=None,
              opponent_cmd=(FAIRYMAX,), subject_black_first=False, replay_cmd=None,
-             move_limit=0, material_draws=True):
+             move_limit=0, material_draws=True, variant=None):
     """One xboard run of `games` games, colours alternating; returns a Verdict."""
     os.makedirs(workdir, exist_ok=True)
     home = os.path.join(workdir, "home")
@@ -360,6 +364,8 @@ def RunMatch(label, display, workdir, subject_cmd, control, games, fen=None,
     # The first engine plays white in the first game unless told otherwise.
     if not subject_black_first:
         options += ["-firstPlaysBlack", "true"]
+    if variant:
+        options += ["-variant", variant]
     if fen:
         fen_file = os.path.join(workdir, "start.fen")
         with open(fen_file, "w") as f:
@@ -379,7 +385,7 @@ def RunMatch(label, display, workdir, subject_cmd, control, games, fen=None,
             timed_out = True
             Stop(proc)
     verdict = CheckMatch(label, workdir, games, replay_cmd or list(subject_cmd), timed_out,
-                         move_limit)
+                         move_limit, variant)
     verdict.seconds = time.time() - start
     return verdict
 
@@ -422,10 +428,10 @@ class Case:
     """One xboard run: `games` games of velmor (with its arguments) against
     Fairy-Max, colours alternating, velmor white in the first unless
     `black_first`; from `fen` when given; xboard declares a draw after
-    `move_limit` moves when that is not 0."""
+    `move_limit` moves when that is not 0; in xboard's `variant` when given."""
 
     def __init__(self, label, subject, control, games=1, fen=None, black_first=False,
-                 move_limit=0, material_draws=True):
+                 move_limit=0, material_draws=True, variant=None):
         self.label = label
         self.subject = subject
         self.control = control
@@ -434,6 +440,7 @@ class Case:
         self.black_first = black_first
         self.move_limit = move_limit
         self.material_draws = material_draws
+        self.variant = variant
 
 
 # KB v KB with unlike bishops after black takes the pawn on g4 (or white
@@ -442,6 +449,8 @@ UNLIKE_BISHOPS_FEN = "4k3/8/8/5b2/6P1/8/3B4/4K3 b - - 0 1"
 # The short games stop at this many moves, so that `make test-gui` takes
 # minutes; the longer match plays every game out.
 SUITE_MOVE_LIMIT = 80
+# Castling comes early if at all: a game without it needs no more moves.
+NOCASTLE_MOVE_LIMIT = 30
 
 
 # Between velmor and xboard in analysis: passes every line on, and before
@@ -581,6 +590,9 @@ def Suite(args):
              black_first=True, move_limit=limit),
         Case("KB v KB unlike bishops, st 1", Subject(v), CONTROLS["st1"], games=2,
              fen=UNLIKE_BISHOPS_FEN, material_draws=False),
+        # xboard calls a castling move illegal in this variant, a fault.
+        Case("variant nocastle, st 1", Subject(v), CONTROLS["st1"], variant="nocastle",
+             move_limit=NOCASTLE_MOVE_LIMIT),
     ]
     verdicts = RunAll(args, cases)
     verdicts.append(RunAnalysis(args))
@@ -632,7 +644,7 @@ def RunAll(args, cases):
                                    os.path.join(workroot, "%02d" % (i + 1)), c.subject, c.control,
                                    c.games, c.fen, subject_black_first=c.black_first,
                                    replay_cmd=Subject(args.velmor), move_limit=c.move_limit,
-                                   material_draws=c.material_draws)
+                                   material_draws=c.material_draws, variant=c.variant)
                        for i, c in enumerate(cases)]
             for future in futures:
                 verdict = future.result()
