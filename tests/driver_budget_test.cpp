@@ -32,9 +32,10 @@ TEST(TimeBudget, EachSettingGivesItsBudget) {
       {"level 0 0 1, one second left", 0, 0, 0, 0, 1, 100, 0, 500, true},
       // No setting spends more than the clock holds, less a reserve.
       {"st 1, one second left", 1, 0, 0, 0, 0, 100, 0, 900, true},
-      {"st 1, 0.15 s left", 1, 0, 0, 0, 0, 15, 0, 75, true},
-      {"st 1, 50 ms left", 1, 0, 0, 0, 0, 5, 0, 25, true},
-      {"start-up st 2, 20 ms left", 2, 0, 0, 0, 0, 2, 0, 10, true},
+      {"st 1, 0.15 s left", 1, 0, 0, 0, 0, 15, 0, 50, true},
+      {"st 1, 50 ms left", 1, 0, 0, 0, 0, 5, 0, 12, true},
+      {"start-up st 2, 20 ms left", 2, 0, 0, 0, 0, 2, 0, 5, true},
+      {"level 0 0 1, 50 ms left", 0, 0, 0, 0, 1, 5, 0, 12, true},
       {"level 40 5 0, clock at 0", 0, 40, 5, 0, 0, 0, 10, 0, true},
       {"level 0 2 12, clock below 0", 0, 0, 2, 0, 12, -50, 0, 0, true},
       {"level 0 0 1, clock at 0", 0, 0, 0, 0, 1, 0, 0, 0, true},

@@ -43,10 +43,12 @@ int TimeBudget() {
     }
   }
   // Whatever the setting, a known clock is never overdrawn: the budget
-  // leaves it 100 ms, or half of it when it holds less than 200 ms.
+  // leaves it 100 ms, or three quarters of it when it holds less than
+  // 133 ms (the search, its answer and the GUI's reading of it take a
+  // few milliseconds beyond the budget).
   if (clock_known) {
     long long clock = engine_clock * 10LL;
-    long long cap = clock - MOVE_TIME_MARGIN > clock / 2 ? clock - MOVE_TIME_MARGIN : clock / 2;
+    long long cap = clock - MOVE_TIME_MARGIN > clock / 4 ? clock - MOVE_TIME_MARGIN : clock / 4;
     if (cap < 0) cap = 0;
     if (budget > cap) budget = cap;
   }
