@@ -7,8 +7,10 @@
 #define VELMOR_FUZZ_CHECK_H
 
 #include <cstddef>
+#include <cstdio>
 #include "board/board.h"
 #include "board/move.h"
+#include "driver/commands.h"
 
 // Engine start-up as the program does it (tables, keys, a 4 MB table),
 // the keys from the fixed seed, standard output sent to /dev/null and the
@@ -45,23 +47,17 @@ void CheckSame(const Snapshot &before, const char *after_what);
 // from | to << 6 | promo << 12 (the low 16 bits of a move word).
 int ReferenceMoves(unsigned *codes, int ply = 0);
 
-// Splits data into the lines that fgets with a 512-byte buffer would
-// deliver and calls run on each (NUL-terminated; the text ends at a NUL
-// byte, as it does for a C string read by fgets).
+// Cuts data into lines with the program's own line reader and calls run
+// on each (NUL-terminated; the text ends at a NUL byte, as it does for a C
+// string), until run returns false.
 template <typename Run>
 void ForEachLine(const unsigned char *data, size_t size, Run run) {
-  char line[512];
-  size_t i = 0;
-  while (i < size) {
-    size_t n = 0;
-    while (i < size && n < sizeof line - 1) {
-      char c = (char)data[i++];
-      line[n++] = c;
-      if (c == '\n') break;
-    }
-    line[n] = '\0';
-    if (!run(line)) return;
+  if (size == 0) return;
+  std::FILE *in = fmemopen(const_cast<unsigned char *>(data), size, "rb");
+  char line[LINE_ROOM];
+  while (ReadLine(line, in) && run(line)) {
   }
+  std::fclose(in);
 }
 
 [[noreturn]] void Fail(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -248,12 +248,30 @@ bool ExecuteLine(const char *line) {
   return next != QUIT;
 }
 
+bool ReadLine(char (&line)[LINE_ROOM], std::FILE *in) {
+  for (;;) {
+    int n = 0, c = 0;
+    while (n < LINE_ROOM - 1 && (c = std::getc(in)) != EOF) {
+      line[n++] = (char)c;
+      if (c == '\n') break;
+    }
+    line[n] = '\0';
+    if (n < LINE_ROOM - 1 || line[n - 1] == '\n') return n > 0;
+    // A full buffer fits when the line feed or the end comes next; the
+    // line feed stays for the next read, an empty line as it always was.
+    c = std::getc(in);
+    if (c == '\n') std::ungetc(c, in);
+    if (c == EOF || c == '\n') return true;
+    // Longer: no part of it may act, not even a tail that reads as a
+    // command.
+    while (c != EOF && c != '\n') c = std::getc(in);
+  }
+}
+
 void CommandLoop() {
-  // fgets keeps the line feed, so a line longer than the buffer arrives
-  // in pieces, each taken as a line of its own.
-  char line[512];
+  char line[LINE_ROOM];
   do {
     if (!xboard_mode && GameOver()) std::fputs("cmd: ", stdout);
-    if (std::fgets(line, sizeof line, stdin) == nullptr) Shutdown(1);
+    if (!ReadLine(line, stdin)) Shutdown(1);
   } while (ExecuteLine(line));
 }

@@ -154,7 +154,7 @@ def EndOfInputMidLine(velmor):
         ("xboard\nnew\ne2e", "", 0),
         ("xboard\nnew\nsd 2\ngo", "", 1),
         ("xboard\nnew\nsd 2\ngo\ne7", "", 1),
-        ("xboard\nping 4" + "x" * 600, "pong 4" + "x" * 505, None),
+        ("xboard\nping 4" + "x" * 505, "pong 4" + "x" * 505, None),
     ]
     for text, expected, moves in cases:
         out, status = Run(velmor, text)
