@@ -88,7 +88,8 @@ match: build
 # UndefinedBehaviorSanitizer, then a game under valgrind's memcheck.
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 test-sanitize:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" $(CONFIGURED)
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DVELMOR_SLOW_CHECKS=ON $(CONFIGURED)
 	$(call BUILD,build-asan,--target all velmor-tests)
 	export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1; \
 	  $(call CTEST,build-asan)
@@ -105,7 +106,7 @@ FUZZ_TARGETS = fen movetext commands
 FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 fuzz-build:
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DVELMOR_TESTS=OFF -DVELMOR_FUZZ=ON >/dev/null
+	  -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DVELMOR_TESTS=OFF -DVELMOR_FUZZ=ON -DVELMOR_SLOW_CHECKS=ON >/dev/null
 	cmake --build build-fuzz -j $(JOBS) $(FUZZ_TARGETS:%=--target velmor-fuzz-%)
 
 fuzz: fuzz-build

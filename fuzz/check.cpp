@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "board/check.h"
 #include "board/gen.h"
 #include "board/keys.h"
 #include "board/tables.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const int VALUE[8] = {0, 100, 0, 300, 0, 300, 500, 900};
 const int KNIGHT_STEPS[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 const int KING_STEPS[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
 const int ROOK_RAYS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -172,65 +172,8 @@ void ResetEngine() {
 }
 
 void CheckBoardState(int ply) {
-  u64 b[16] = {};
-  int count[16] = {};
-  u64 by_files = 0, diag_a1h8 = 0, diag_a8h1 = 0, key = 0;
-  int kings[16] = {};
-  for (int s = 0; s < 64; ++s) {
-    int c = board[s];
-    if (c == 0) continue;
-    if (c < 0 || c > 15 || (c & 7) == 0 || (c & 7) == 4) Fail("code %d on square %d", c, s);
-    int colour = c & 8, type = c & 7;
-    u64 bit = 1ULL << s;
-    b[c] |= bit;
-    b[colour] |= bit;
-    if (type == WB || type == WQ) b[4] |= bit;
-    if (type == WR || type == WQ) b[12] |= bit;
-    ++count[c];
-    count[colour] += VALUE[type];
-    if (type != WP && type != WK) ++count[colour + 4];
-    if (type == WK) ++kings[colour];
-    by_files |= 1ULL << (8 * (s & 7) + 7 - (s >> 3));
-    diag_a1h8 |= rot_a1h8_bit[s];
-    diag_a8h1 |= rot_a8h1_bit[s];
-    key ^= ZobristKeys[c * 64 + s];
-  }
-  for (int i = 0; i < 16; ++i) {
-    if (b[i] != bbd[i]) Fail("bbd[%d] is %llx, the board gives %llx", i, bbd[i], b[i]);
-    if (count[i] != pcount[i]) Fail("pcount[%d] is %d, the board gives %d", i, pcount[i], count[i]);
-  }
-  if (by_files != rot90) Fail("rot90 %llx, the board gives %llx", rot90, by_files);
-  if (diag_a1h8 != rot_a1h8) Fail("rot_a1h8 %llx, the board gives %llx", rot_a1h8, diag_a1h8);
-  if (diag_a8h1 != rot_a8h1) Fail("rot_a8h1 %llx, the board gives %llx", rot_a8h1, diag_a8h1);
-  if (kings[WHITE] != 1 || kings[BLACK] != 1) Fail("%d white and %d black kings", kings[WHITE], kings[BLACK]);
-  if (board[wking] != WK || board[bking] != BK) Fail("king squares %d and %d", wking, bking);
-  if (side != WHITE && side != BLACK) Fail("side %d", side);
-  if (castle[ply] < 0 || castle[ply] > 15) Fail("castle[%d] = %d", ply, castle[ply]);
-  int e = ep[ply];
-  bool ep_rank_ok = side == WHITE ? (e >= 40 && e < 48) : (e >= 16 && e < 24);
-  if (e != 0 && !ep_rank_ok) Fail("ep[%d] = %d with side %d to move", ply, e, side);
-  key ^= castle_ep_keys[castle[ply]] ^ castle_ep_keys[e];
-  if (side == BLACK) key ^= side_key;
-  if (key != hashkey) Fail("hashkey %llx, the position gives %llx", hashkey, key);
-  if (fifty[ply] < 0) Fail("fifty[%d] = %d", ply, fifty[ply]);
-
-  // A position the rules allow.
-  for (int s = 0; s < 64; ++s)
-    if ((board[s] & 7) == WP && (s < 8 || s >= 56)) Fail("pawn on square %d", s);
-  int them = side ^ BLACK;
-  if (MailboxAttacked(board, KingSquare(board, them), side)) Fail("the side not to move is in check");
-  const int rights[4][3] = {{CASTLE_WK, E1, H1}, {CASTLE_WQ, E1, A1}, {CASTLE_BK, E8, H8}, {CASTLE_BQ, E8, A8}};
-  for (auto &r : rights) {
-    int colour = r[1] == E1 ? WHITE : BLACK;
-    if ((castle[ply] & r[0]) && (board[r[1]] != colour + WK || board[r[2]] != colour + WR))
-      Fail("castling right %d without king and rook at home", r[0]);
-  }
-  if (e != 0) {
-    int pawn = side == WHITE ? e - 8 : e + 8, f = e & 7;
-    bool beside = (f > 0 && board[pawn - 1] == side + WP) || (f < 7 && board[pawn + 1] == side + WP);
-    if (board[e] != 0 || board[pawn] != them + WP || !beside)
-      Fail("en passant square %d with no capture onto it", e);
-  }
+  std::string fault = BoardFault(ply);
+  if (!fault.empty()) Fail("%s", fault.c_str());
 }
 
 int ReferenceMoves(unsigned *codes, int ply) {
@@ -325,7 +268,7 @@ void CheckGamePosition() {
 }
 
 void CheckRootMoves() {
-  Snapshot before = TakeSnapshot();
+  BoardSnapshot before = TakeBoardSnapshot();
   static s_move child[MAX_MOVES];
   for (int i = 0; i < root_count; ++i) {
     Move m = root_moves[i].move;
@@ -339,31 +282,7 @@ void CheckRootMoves() {
   }
 }
 
-Snapshot TakeSnapshot() {
-  Snapshot s;
-  std::memcpy(s.board, board, sizeof board);
-  std::memcpy(s.bbd, bbd, sizeof bbd);
-  std::memcpy(s.pcount, pcount, sizeof pcount);
-  s.rot90 = rot90;
-  s.rot_a1h8 = rot_a1h8;
-  s.rot_a8h1 = rot_a8h1;
-  s.hashkey = hashkey;
-  s.side = side;
-  s.wking = wking;
-  s.bking = bking;
-  s.castle0 = castle[0];
-  s.ep0 = ep[0];
-  s.fifty0 = fifty[0];
-  return s;
-}
-
-void CheckSame(const Snapshot &before, const char *after_what) {
-  Snapshot now = TakeSnapshot();
-  if (std::memcmp(before.board, now.board, sizeof board) || std::memcmp(before.bbd, now.bbd, sizeof bbd) ||
-      std::memcmp(before.pcount, now.pcount, sizeof pcount) || before.rot90 != now.rot90 ||
-      before.rot_a1h8 != now.rot_a1h8 || before.rot_a8h1 != now.rot_a8h1 ||
-      before.hashkey != now.hashkey || before.side != now.side || before.wking != now.wking ||
-      before.bking != now.bking || before.castle0 != now.castle0 || before.ep0 != now.ep0 ||
-      before.fifty0 != now.fifty0)
-    Fail("%s did not restore the position", after_what);
+void CheckSame(const BoardSnapshot &before, const char *after_what) {
+  std::string field = FirstDifference(before, TakeBoardSnapshot(), 1);
+  if (!field.empty()) Fail("%s did not restore the position: %s differs", after_what, field.c_str());
 }

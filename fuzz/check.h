@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include "board/board.h"
+#include "board/check.h"
 #include "board/move.h"
 #include "driver/commands.h"
 
@@ -21,7 +22,7 @@ void StartEngine(bool book);
 // StartEngine set it), and the start position.
 void ResetEngine();
 
-// Invariants 1 to 8 of the board state, with castle/ep/fifty of `ply`.
+// The whole-board check (BoardFault) with castle/ep/fifty of `ply`.
 void CheckBoardState(int ply = 0);
 
 // The game position: the board state, a legal position, the current game
@@ -32,16 +33,9 @@ void CheckGamePosition();
 // unmade to exactly the position before; its text reads back to itself.
 void CheckRootMoves();
 
-// A copy of everything make/unmake and take-back must restore.
-struct Snapshot {
-  int board[64];
-  u64 bbd[16];
-  int pcount[16];
-  u64 rot90, rot_a1h8, rot_a8h1, hashkey;
-  int side, wking, bking, castle0, ep0, fifty0;
-};
-Snapshot TakeSnapshot();
-void CheckSame(const Snapshot &before, const char *after_what);
+// Fails unless the state equals before in everything but the per-ply
+// slots above the game's (board/check.h).
+void CheckSame(const BoardSnapshot &before, const char *after_what);
 
 // The reference generator's legal moves of the position at `ply`, as
 // from | to << 6 | promo << 12 (the low 16 bits of a move word).

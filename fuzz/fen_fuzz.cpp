@@ -10,13 +10,13 @@
 #include "driver/startup.h"
 
 namespace {
-Snapshot start_position;
+BoardSnapshot start_position;
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   StartEngine(false);
   ResetEngine();
-  start_position = TakeSnapshot();
+  start_position = TakeBoardSnapshot();
   return 0;
 }
 

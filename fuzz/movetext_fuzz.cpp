@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ResetEngine();
-  std::vector<Snapshot> before_move;
+  std::vector<BoardSnapshot> before_move;
   bool first = true;
   ForEachLine(data, size, [&](const char *line) {
     if (first) {
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       unsigned code = ReferenceCode(line);
       if ((m & 0xFFFF) != code) Fail("TextToMove read \"%.8s\" as %x, the reference as %x", line, m, code);
       if (m != 0 && game_state == IN_PROGRESS) {
-        before_move.push_back(TakeSnapshot());
+        before_move.push_back(TakeBoardSnapshot());
         game_state = MakeGameMove(m);
       }
     }

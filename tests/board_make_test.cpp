@@ -75,7 +75,7 @@ TEST(BoardMake, RulesOfTheMoves) {
     ASSERT_TRUE(SetPosition(c.fen));
     Move m = FindMove(c.move);
     ASSERT_NE(m, 0u) << c.move << " is not generated";
-    const Snapshot before = Snapshot::Take();
+    const BoardSnapshot before = TakeBoardSnapshot();
     MakeMove(m, 0);
     EXPECT_EQ(castle[1], c.castle_after);
     EXPECT_EQ(ep[1], c.ep_after);
@@ -85,9 +85,9 @@ TEST(BoardMake, RulesOfTheMoves) {
     int change[16] = {};
     for (const auto &cc : c.count_changes) change[cc.first] = cc.second;
     for (int i = 0; i < 16; ++i) EXPECT_EQ(pcount[i] - before.pcount[i], change[i]) << "pcount[" << i << "]";
-    EXPECT_EQ(Inconsistency(1), "");
+    EXPECT_EQ(BoardFault(1), "");
     UnmakeMove(m, 0);
-    EXPECT_EQ(FirstDifference(before, Snapshot::Take(), 1), "");
+    EXPECT_EQ(FirstDifference(before, TakeBoardSnapshot(), 1), "");
   }
 }
 
@@ -132,13 +132,13 @@ void CheckMovesOf(int ply, int depth) {
   s_move list[MAX_MOVES];
   s_move *end = GenLegal(list, ply);
   for (s_move *m = list; m < end; ++m) {
-    const Snapshot before = Snapshot::Take();
+    const BoardSnapshot before = TakeBoardSnapshot();
     MakeMove(m->move, ply);
-    std::string wrong = Inconsistency(ply + 1);
+    std::string wrong = BoardFault(ply + 1);
     ASSERT_EQ(wrong, "") << "after " << MoveToText(m->move) << " at ply " << ply;
     if (depth > 1) CheckMovesOf(ply + 1, depth - 1);
     UnmakeMove(m->move, ply);
-    wrong = FirstDifference(before, Snapshot::Take(), ply + 1);
+    wrong = FirstDifference(before, TakeBoardSnapshot(), ply + 1);
     ASSERT_EQ(wrong, "") << "after unmaking " << MoveToText(m->move) << " at ply " << ply;
   }
 }
@@ -173,13 +173,13 @@ TEST(BoardMake, KeyStaysExactOverRandomGames) {
       s_move *end = GenLegal(list, ply);
       if (end == list) break;
       for (s_move *m = list; m < end; ++m) {
-        const Snapshot before = Snapshot::Take();
+        const BoardSnapshot before = TakeBoardSnapshot();
         MakeMove(m->move, ply);
         ++made;
-        std::string wrong = Inconsistency(ply + 1);
+        std::string wrong = BoardFault(ply + 1);
         ASSERT_EQ(wrong, "") << fen << ": game " << game << " ply " << ply << " move " << MoveToText(m->move);
         UnmakeMove(m->move, ply);
-        wrong = FirstDifference(before, Snapshot::Take(), ply + 1);
+        wrong = FirstDifference(before, TakeBoardSnapshot(), ply + 1);
         ASSERT_EQ(wrong, "") << fen << ": game " << game << " ply " << ply << " unmaking " << MoveToText(m->move);
       }
       MakeMove(list[rng() % (end - list)].move, ply);

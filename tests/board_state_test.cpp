@@ -22,21 +22,21 @@ TEST(BoardState, StartPosition) {
   EXPECT_EQ(bbd[4], 0x2C0000000000002CULL);
   EXPECT_EQ(bbd[12], 0x8900000000000089ULL);
   EXPECT_EQ(rot90, 0xC3C3C3C3C3C3C3C3ULL);
-  EXPECT_EQ(PopCount(rot_a1h8), 32);
-  EXPECT_EQ(PopCount(rot_a8h1), 32);
+  EXPECT_EQ(__builtin_popcountll(rot_a1h8), 32);
+  EXPECT_EQ(__builtin_popcountll(rot_a8h1), 32);
   EXPECT_EQ(wking, 4);
   EXPECT_EQ(bking, 60);
   EXPECT_EQ(side, WHITE);
   EXPECT_EQ(castle[0], 15);
   EXPECT_EQ(ep[0], 0);
   EXPECT_EQ(fifty[0], 0);
-  EXPECT_EQ(Inconsistency(0), "");
+  EXPECT_EQ(BoardFault(0), "");
 }
 
 TEST(BoardState, SetUpBuildsEveryFormFromTheMailbox) {
   for (const char *fen : {START, KIWIPETE, POS3, POS4, POS4_MIRRORED, POS5, POS6}) {
     ASSERT_TRUE(SetPosition(fen));
-    EXPECT_EQ(Inconsistency(0), "") << fen;
+    EXPECT_EQ(BoardFault(0), "") << fen;
   }
 }
 
@@ -86,17 +86,17 @@ TEST(BoardPlacement, SlidersEnterTheAggregateBoards) {
 TEST(BoardPlacement, AddThenRemoveAndMoveThereAndBackRestoreEverything) {
   for (const char *fen : {START, KIWIPETE}) {
     ASSERT_TRUE(SetPosition(fen));
-    const Snapshot before = Snapshot::Take();
+    const BoardSnapshot before = TakeBoardSnapshot();
     ASSERT_EQ(board[27], 0);  // d4 is empty in both
     for (int code : {WP, WN, WB, WR, WQ, BP, BN, BB, BR, BQ}) {
       AddPiece(code, 27);
-      EXPECT_EQ(Inconsistency(0), "") << fen << " code " << code;
+      EXPECT_EQ(BoardFormFault(0), "") << fen << " code " << code;
       RemovePiece(code, 27);
-      EXPECT_EQ(FirstDifference(before, Snapshot::Take()), "") << fen << " code " << code;
+      EXPECT_EQ(FirstDifference(before, TakeBoardSnapshot()), "") << fen << " code " << code;
     }
   }
   ASSERT_TRUE(SetPosition(START));
-  const Snapshot start = Snapshot::Take();
+  const BoardSnapshot start = TakeBoardSnapshot();
   const int moves[][3] = {{WN, 6, 21}, {WQ, 3, 27}, {WK, 4, 28}, {BR, 63, 40}, {BB, 61, 34}, {BP, 52, 36}};
   for (const auto &m : moves) {
     MovePiece(m[0], m[1], m[2]);
@@ -104,10 +104,10 @@ TEST(BoardPlacement, AddThenRemoveAndMoveThereAndBackRestoreEverything) {
     EXPECT_EQ(pcount[BLACK], 3900);
     // The king square belongs to make and unmake, not to placement.
     if (m[0] != WK) {
-      EXPECT_EQ(Inconsistency(0), "") << "move code " << m[0];
+      EXPECT_EQ(BoardFormFault(0), "") << "move code " << m[0];
     }
     MovePiece(m[0], m[2], m[1]);
-    EXPECT_EQ(FirstDifference(start, Snapshot::Take()), "") << "move code " << m[0];
+    EXPECT_EQ(FirstDifference(start, TakeBoardSnapshot()), "") << "move code " << m[0];
   }
 }
 

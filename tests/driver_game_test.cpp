@@ -170,11 +170,11 @@ TEST_F(DriverGameTest, BelowTheLimitEveryMoveTakesBack) {
 
 // The board state with the game position's slots and its legal moves.
 struct GameSnapshot {
-  board_test::Snapshot state;
+  BoardSnapshot state;
   std::vector<Move> moves;
 
   static GameSnapshot Take() {
-    GameSnapshot s{board_test::Snapshot::Take(), {}};
+    GameSnapshot s{TakeBoardSnapshot(), {}};
     for (int i = 0; i < root_count; ++i) s.moves.push_back(root_moves[i].move);
     return s;
   }
@@ -182,7 +182,7 @@ struct GameSnapshot {
 
 // The first field in which two game positions differ, or "".
 std::string Difference(const GameSnapshot &a, const GameSnapshot &b) {
-  std::string field = board_test::FirstDifference(a.state, b.state, 1);
+  std::string field = FirstDifference(a.state, b.state, 1);
   if (field.empty() && a.moves != b.moves) field = "root_moves";
   return field;
 }

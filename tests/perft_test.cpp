@@ -27,12 +27,12 @@ class PerftCount : public ::testing::TestWithParam<PerftCase> {};
 TEST_P(PerftCount, MatchesTheReference) {
   const PerftCase &c = GetParam();
   ASSERT_TRUE(SetPosition(c.fen));
-  const Snapshot before = Snapshot::Take();
+  const BoardSnapshot before = TakeBoardSnapshot();
   for (const auto &count : c.counts) {
     EXPECT_EQ(Perft(count.first, 0, move_stack), count.second) << "depth " << count.first;
     EXPECT_EQ(Perft(count.first, 0, move_stack, LIST_LEAVES), count.second) << "depth " << count.first << " by lists";
   }
-  EXPECT_EQ(FirstDifference(before, Snapshot::Take(), 1), "");
+  EXPECT_EQ(FirstDifference(before, TakeBoardSnapshot(), 1), "");
 }
 
 // The usual test positions; the deep counts run in tools/perft.sh.

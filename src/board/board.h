@@ -4,6 +4,7 @@
 #ifndef VELMOR_BOARD_BOARD_H
 #define VELMOR_BOARD_BOARD_H
 
+#include <cassert>
 #include "board/ply.h"
 
 typedef unsigned long long u64;
@@ -55,5 +56,18 @@ extern int wking, bking;   // king squares
 extern int castle[PLY_SLOTS];  // per-ply slots: see ply.h
 extern int ep[PLY_SLOTS];
 extern int fifty[PLY_SLOTS];
+
+// The whole-board check (check.h) as a verdict: true when the state is
+// sound with the slots of ply; else false, with the fault on standard error.
+bool BoardIsOk(int ply);
+
+// Checks too slow for every build, such as the whole-board check after
+// every make, unmake and set-up: on with the CMake option
+// VELMOR_SLOW_CHECKS (the sanitizer and fuzz builds), off in Release.
+#ifdef VELMOR_SLOW_CHECKS
+#define SLOW_CHECK(condition) assert(condition)
+#else
+#define SLOW_CHECK(condition) ((void)0)
+#endif
 
 #endif

@@ -188,6 +188,7 @@ inline void MakeMove(Move move, int p) {
   MovePiece(mover, from, to);
   side ^= BLACK;
   hashkey ^= side_key;
+  SLOW_CHECK(BoardIsOk(p + 1));
 }
 
 // Takes move back; slot p describes the position before it, p + 1 after.
@@ -211,6 +212,7 @@ inline void UnmakeMove(Move move, int p) {
     case EN_PASSANT:
       MovePiece(piece, to, from);
       AddPiece(captured, Behind(to));
+      SLOW_CHECK(BoardIsOk(p));
       return;
     case PROMOTION:
       RemovePiece(side + MovePromo(move), to);
@@ -219,6 +221,7 @@ inline void UnmakeMove(Move move, int p) {
   }
   MovePiece(piece, to, from);
   if (captured) AddPiece(captured, to);
+  SLOW_CHECK(BoardIsOk(p));
 }
 
 #endif

@@ -196,6 +196,7 @@ const char *SetUp(const char *fen) {
 bool SetFen(const char *fen) {
   const char *error = SetUp(fen);
   if (error == nullptr) {
+    SLOW_CHECK(BoardIsOk(0));
     last_score = 0;
     game_state = IN_PROGRESS;
     ClearTables();
