@@ -57,6 +57,10 @@ extern int castle[PLY_SLOTS];  // per-ply slots: see ply.h
 extern int ep[PLY_SLOTS];
 extern int fifty[PLY_SLOTS];
 
+// fifty[p] counts the plies since the last capture or pawn move; at this
+// count the game is drawn by the fifty-move rule.
+const int FIFTY_LIMIT = 100;
+
 // The whole-board check (check.h) as a verdict: true when the state is
 // sound with the slots of ply; else false, with the fault on standard error.
 bool BoardIsOk(int ply);

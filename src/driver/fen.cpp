@@ -16,9 +16,6 @@ char fen_error[40];
 
 namespace {
 
-const int E1 = 4, E8 = 60;
-const int FIFTY_LIMIT = 100;
-
 int PieceCode(char letter) {
   switch (letter) {
     case 'P': return WP;

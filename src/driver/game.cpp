@@ -58,7 +58,7 @@ int MakeGameMove(Move m) {
     if (!InCheck()) return STALEMATE;
     return side == BLACK ? BLACK_MATED : WHITE_MATED;
   }
-  if (fifty[0] >= 100) return FIFTY_MOVES;
+  if (fifty[0] >= FIFTY_LIMIT) return FIFTY_MOVES;
   if (ThirdOccurrence()) return REPETITION;
   if (DeadByMaterial()) return NO_MATERIAL;
   return IN_PROGRESS;

@@ -1,7 +1,5 @@
 #include "eval/eval.h"
 
-u64 center = 0x0000001818000000ULL;
-
 namespace {
 
 constexpr u64 CENTER = 0x0000001818000000ULL;

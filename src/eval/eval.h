@@ -5,7 +5,6 @@
 #include "board/attack.h"
 #include "board/move.h"
 
-extern u64 center;
 const u64 ring1 = 0x00003C24243C0000ULL;
 const u64 ring2 = 0x007E424242427E00ULL;
 

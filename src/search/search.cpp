@@ -12,8 +12,6 @@
 
 namespace {
 
-const int FIFTY_LIMIT = 100;
-
 // Room for the evasions of the fifty-move test. The same bound as every
 // move list: the longest list set-up admits, not merely the longest
 // legal position's.
