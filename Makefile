@@ -71,7 +71,7 @@ book:
 	mv src/book/book_data.cpp.new src/book/book_data.cpp
 
 # Real-world checks: xboard games, sanitizers, valgrind, fuzzing; install.
-.PHONY: test-gui match test-sanitize test-valgrind fuzz fuzz-build install uninstall
+.PHONY: test-gui match test-sanitize test-valgrind soak fuzz fuzz-build install uninstall
 
 # A few short games inside xboard against Fairy-Max (needs xboard, xvfb
 # and fairymax); `make match` plays the longer match (GAMES, MATCH_ARGS:
@@ -97,6 +97,17 @@ test-sanitize:
 
 test-valgrind: build
 	python3 tests/robustness/memcheck.py build/velmor
+
+# Random protocol runs against the ASan and UBSan build for SOAK_SECONDS,
+# Stockfish judging every move velmor plays and every result it prints;
+# the input of each faulty run is kept in build-asan/soak-faults/.
+SOAK_SECONDS ?= 600
+STOCKFISH ?= /usr/games/stockfish
+soak:
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
+	cmake --build build-asan -j $(JOBS) --target velmor
+	python3 tests/soak/soak.py build-asan/velmor --seconds $(SOAK_SECONDS) --stockfish $(STOCKFISH) \
+	  --faults build-asan/soak-faults
 
 # libFuzzer targets (clang), each run for FUZZ_SECONDS from the committed
 # seeds in fuzz/corpus/; new inputs collect in build-fuzz/corpus/, faults
