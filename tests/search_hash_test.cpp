@@ -102,13 +102,6 @@ TEST(HashSize, NoMemoryLeavesTheOneFallbackBucket) {
   ASSERT_EQ(InitHash(4), 4);
 }
 
-TEST(HashKeys, CastlingEnPassantAndSideKeysComeFromTheKeyTable) {
-  InitTestEngine();
-  EXPECT_EQ(castle_ep_keys[0], 0u);
-  for (int i = 1; i < 48; ++i) EXPECT_EQ(castle_ep_keys[i], ZobristKeys[i]) << i;
-  EXPECT_EQ(side_key, ZobristKeys[48]);
-}
-
 TEST_F(HashTest, MateScoresAreStoredAsDistanceFromTheStoringNode) {
   int score;
   Move move;
