@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Search speed: velmor-bench's nodes per second, and Stockfish's own
-# `bench` beside it as a yardstick (different work: its nodes are not
-# velmor's, only the order of magnitude compares). Then the overshoot of
-# short timed searches over their budgets (tools/search_timing.py).
+# Search speed: velmor-bench's nodes per second on one pinned core (beside
+# an older velmor-bench, runs alternating, if BASELINE names its build
+# directory), and Stockfish's own `bench` beside it as a yardstick
+# (different work: its nodes are not velmor's, only the order of magnitude
+# compares). Then the overshoot of short timed searches over their budgets
+# (tools/search_timing.py).
 # Usage: tools/search_bench.sh [BUILD-DIR]; DEPTH passes a depth to
-# velmor-bench; STOCKFISH (default: stockfish on PATH, else
-# /usr/games/stockfish) and TIMING=0 (skip the timing run) may be set.
+# velmor-bench; RUNS (default 1), CORE (the core to pin to, default the
+# last one; empty: no pinning), BASELINE, STOCKFISH (default: stockfish on
+# PATH, else /usr/games/stockfish) and TIMING=0 (skip the timing run) may
+# be set.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -16,11 +20,40 @@ if [ ! -x "$bench" ]; then
   exit 2
 fi
 
+baseline=${BASELINE:-}
+if [ -n "$baseline" ] && [ ! -x "$baseline/velmor-bench" ]; then
+  echo "search_bench.sh: no $baseline/velmor-bench" >&2
+  exit 2
+fi
+core=${CORE-$(($(nproc) - 1))}
+pin=()
+if [ -n "$core" ] && command -v taskset >/dev/null; then pin=(taskset -c "$core"); fi
+
 arch=$(sed -n 's/^VELMOR_ARCH:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null)
-echo "== velmor-bench${DEPTH:+ $DEPTH} (instruction set ${arch:-unknown})"
-out=$("$bench" ${DEPTH:-}) || exit 1
-echo "$out" | tail -4
-velmor_nps=$(echo "$out" | sed -n 's/^Nodes\/second: //p')
+echo "== velmor-bench${DEPTH:+ $DEPTH} (instruction set ${arch:-unknown}; ${pin[*]:-no pinning})"
+# "NODES NPS" of one run.
+bench_run() {
+  "${pin[@]}" "$1" ${DEPTH:-} | awk '/^Nodes searched/ { n = $3 } /^Nodes\/second/ { print n, $2 }'
+}
+velmor_nps=0 baseline_nps=0
+for ((i = 1; i <= ${RUNS:-1}; i++)); do
+  read -r nodes nps <<<"$(bench_run "$bench")"
+  [ -n "$nps" ] || exit 1
+  [ "$nps" -gt "$velmor_nps" ] && velmor_nps=$nps
+  line="run $i: velmor $nodes nodes, $nps nodes/s"
+  if [ -n "$baseline" ]; then
+    read -r base_nodes nps <<<"$(bench_run "$baseline/velmor-bench")"
+    [ "${nps:-0}" -gt "$baseline_nps" ] && baseline_nps=$nps
+    line+="; baseline $base_nodes nodes, $nps nodes/s"
+  fi
+  echo "$line"
+done
+echo "Nodes searched: $nodes"
+echo "Nodes/second: $velmor_nps (best)"
+if [ -n "$baseline" ]; then
+  awk -v v="$velmor_nps" -v b="$baseline_nps" 'BEGIN { printf "baseline best %d nodes/s; velmor / baseline %.3f\n", b, v / b }'
+  [ "$nodes" = "$base_nodes" ] || echo "signatures differ: $nodes against the baseline's $base_nodes"
+fi
 
 if [ -x "$stockfish" ]; then
   echo "== $("$stockfish" quit 2>/dev/null | head -1 | cut -d' ' -f1-2) bench (one thread, its default depth)"
