@@ -15,8 +15,8 @@ inline u64 Shift(u64 b, int offset) { return offset > 0 ? b << offset : b >> -of
 // are disjoint, so her moves are the sum of both counts.
 int PieceMoves(int s, u64 allowed, u64 pins) {
   int n = 0;
-  for (u64 b = bbd[s + WN] & ~pins; b; b &= b - 1) n += PopCount(knight_att[LowestSquare(b)] & allowed);
-  u64 diagonal = bbd[4] & bbd[s], straight = bbd[12] & bbd[s];
+  for (u64 b = bbd[s + KNIGHT] & ~pins; b; b &= b - 1) n += PopCount(knight_att[LowestSquare(b)] & allowed);
+  u64 diagonal = bbd[DIAGONAL_SLIDERS] & bbd[s], straight = bbd[STRAIGHT_SLIDERS] & bbd[s];
   for (u64 b = diagonal & ~pins; b; b &= b - 1) n += PopCount(BishopAttacks(LowestSquare(b)) & allowed);
   for (u64 b = straight & ~pins; b; b &= b - 1) n += PopCount(RookAttacks(LowestSquare(b)) & allowed);
   for (u64 b = (diagonal | straight) & pins; b; b &= b - 1) {
@@ -37,7 +37,7 @@ int PawnMoves(int s, u64 allowed, u64 pins) {
   u64 enemy = bbd[s ^ 8] & allowed;
   u64 empty = ~(bbd[WHITE] | bbd[BLACK]);
   u64 third = rank_mask[white ? 2 : 5], last = rank_mask[white ? 7 : 0];
-  u64 pawns = bbd[s + WP] & ~pins;
+  u64 pawns = bbd[s + PAWN] & ~pins;
   u64 once = Shift(pawns, ahead) & empty;
   u64 twice = Shift(once & third, ahead) & empty & allowed;
   once &= allowed;
@@ -46,7 +46,7 @@ int PawnMoves(int s, u64 allowed, u64 pins) {
   int n = PopCount(once) + PopCount(twice) + PopCount(west) + PopCount(east);
   if (pawns & rank_mask[white ? 6 : 1])
     n += 3 * (PopCount(once & last) + PopCount(west & last) + PopCount(east & last));
-  for (u64 b = bbd[s + WP] & pins; b; b &= b - 1) {
+  for (u64 b = bbd[s + PAWN] & pins; b; b &= b - 1) {
     int c = LowestSquare(b);
     u64 step = Shift(square_bit[c], ahead) & empty;
     u64 moves = (step | (Shift(step & third, ahead) & empty)) & allowed;
@@ -67,9 +67,9 @@ int KingSteps(u64 steps, int e) {
 int Evasions(int ply, int s, int k) {
   int e = s ^ 8;
   u64 own = bbd[s], enemy = bbd[e];
-  u64 pawn_checkers = (s == WHITE ? wpawn_att[k] : bpawn_att[k]) & bbd[e + WP];
-  u64 checkers = pawn_checkers | (knight_att[k] & bbd[e + WN]) | (BishopAttacks(k) & bbd[4] & enemy) |
-                 (RookAttacks(k) & bbd[12] & enemy);
+  u64 pawn_checkers = (s == WHITE ? wpawn_att[k] : bpawn_att[k]) & bbd[e + PAWN];
+  u64 checkers = pawn_checkers | (knight_att[k] & bbd[e + KNIGHT]) | (BishopAttacks(k) & bbd[DIAGONAL_SLIDERS] & enemy) |
+                 (RookAttacks(k) & bbd[STRAIGHT_SLIDERS] & enemy);
   // No king step may go straight away from a sliding checker: the king
   // itself hides the square behind it.
   unsigned lines = 0;
