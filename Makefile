@@ -29,7 +29,7 @@ CONFIGURE = cmake -S . -B $(1) $(CMAKE_FLAGS) $(2) $(CONFIGURED)
 BUILD = cmake --build $(1) -j $(JOBS) $(BUILD_FLAGS) $(2)
 CTEST = cd $(1) && set -o pipefail && ctest -j $(JOBS) --output-on-failure --no-tests=error $(PASSED_TESTS)
 
-.PHONY: all run build build32 test packages bench book
+.PHONY: all run build build32 test packages bench bench-against book
 
 all: build
 
@@ -63,6 +63,12 @@ build32:
 bench: build
 	tools/bench.sh
 	tools/search_bench.sh
+
+# This tree's speed beside revision REV's, in one run (RUNS each).
+REV ?= main
+RUNS ?= 5
+bench-against: build
+	tools/bench_against.sh $(REV) $(RUNS)
 
 book:
 	$(Q)$(call CONFIGURE,build)
