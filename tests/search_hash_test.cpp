@@ -254,7 +254,7 @@ TEST_F(HashTest, DepthsOutsideTheFieldAreClamped) {
   EXPECT_EQ(StoredDepth(First()), 0);
 }
 
-TEST_F(HashTest, AgeingChangesOnlyFreshnessAndClearingWipesEverything) {
+TEST_F(HashTest, AgeingChangesOnlyFreshnessAndClearingEmptiesEverything) {
   Store(KEY, 1, 7, LOWER, -300, MOVE_B);
   u64 data = First().data;
   AgeHash();
@@ -265,31 +265,43 @@ TEST_F(HashTest, AgeingChangesOnlyFreshnessAndClearingWipesEverything) {
   history[1][4095] = 6;
   ply_records[0].killer1 = ply_records[63].killer2 = MOVE_A;
   ClearTables();
-  EXPECT_EQ(First().key, 0u);
-  EXPECT_EQ(First().data, 0u);
-  EXPECT_FALSE(Stale(First()));  // a cleared table is as good as fresh
+  EXPECT_FALSE(EntryLive(First()));
+  int score;
+  Move move = MOVE_A;
+  EXPECT_FALSE(Probe(KEY, 1, 0, -1000, 1000, score, move));
+  EXPECT_EQ(move, 0u);
   EXPECT_EQ(history[0][100], 0u);
   EXPECT_EQ(history[1][4095], 0u);
   EXPECT_EQ(ply_records[0].killer1, 0u);
   EXPECT_EQ(ply_records[63].killer2, 0u);
 }
 
-// Clearing skips a table nothing has written since; ageing alone writes
-// (it marks slots with the generation before), and so does a store.
-TEST_F(HashTest, ClearingWipesWhateverAgeingOrAStoreWrote) {
+// Clearing passes over no slot: it counts every one as empty, for any
+// number of searches or clearings after it, and an emptied first slot
+// gives way to any store as an empty one does.
+TEST_F(HashTest, AClearedSlotStaysEmpty) {
   auto Empty = [] {
     for (unsigned i = 0; i < hash_entries; ++i)
-      if (hash_table[i].key || hash_table[i].data) return false;
+      if (EntryLive(hash_table[i]) && (StoredKey(i) != (i & 0x1FFFEu) || hash_table[i].data)) return false;
     return true;
   };
-  for (int ageings : {0, 2, 3}) {
+  struct { int ageings, clearings; } cases[] = {{0, 0}, {1, 0}, {16385, 0}, {65536, 0}, {0, 65536}, {3, 40000}};
+  for (auto c : cases) {
     ClearTables();
-    for (int i = 0; i < ageings; ++i) AgeHash();
-    if (ageings == 0) Store(KEY, 1, 3, EXACT, 5, MOVE_A);
+    Store(KEY, 1, 9, EXACT, 7, MOVE_A);
+    Store(OTHER, 1, 2, EXACT, 7, MOVE_B);  // second slot
     ClearTables();
-    EXPECT_TRUE(Empty()) << ageings;
-    ClearTables();
-    EXPECT_TRUE(Empty()) << ageings;
+    for (int i = 0; i < c.ageings; ++i) AgeHash();
+    for (int i = 0; i < c.clearings; ++i) ClearTables();
+    EXPECT_TRUE(Empty()) << c.ageings << " " << c.clearings;
+    int score;
+    Move move;
+    EXPECT_FALSE(Probe(KEY, 1, 0, -1000, 1000, score, move));
+    Store(OTHER, 1, 0, UPPER, 3, 0);  // to the first slot, the second keeps no entry
+    EXPECT_EQ(StoredKey(KEY & hash_mask), OTHER);
+    EXPECT_EQ(StoredMove(First()), 0u);
+    EXPECT_NE(StoredKey((KEY & hash_mask) + 1), KEY);
+    EXPECT_NE(StoredKey((KEY & hash_mask) + 1), OTHER);
   }
 }
 

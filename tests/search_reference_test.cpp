@@ -134,9 +134,14 @@ int ReferenceSearch(int alpha, int beta, int depth, int ply) {
   return alpha;
 }
 
+// The entries the table holds, whether fresh or stale; not the slots a
+// clearing has emptied, whose bytes stay as they were.
 u64 TableChecksum() {
   u64 sum = 0;
-  for (unsigned i = 0; i < hash_entries; ++i) sum = sum * 31 + (hash_table[i].key ^ hash_table[i].data);
+  for (unsigned i = 0; i < hash_entries; ++i) {
+    const HashEntry &e = hash_table[i];
+    if (EntryLive(e) && e.data) sum = sum * 31 + (StoredKey(i) ^ e.data ^ (u64)EntryFresh(e) << 63);
+  }
   return sum;
 }
 

@@ -189,7 +189,7 @@ TEST_F(SearchTest, ATimeOutRestoresThePositionAndStoresNothing) {
   EXPECT_EQ(time_up, 1);
   EXPECT_EQ(hashkey, key);
   for (int s = 0; s < 64; ++s) EXPECT_EQ(board[s], mailbox[s]);
-  for (unsigned i = 0; i < hash_entries; ++i) ASSERT_EQ(hash_table[i].key, 0u) << i;
+  for (unsigned i = 0; i < hash_entries; ++i) ASSERT_FALSE(EntryLive(hash_table[i]) && hash_table[i].data) << i;
 }
 
 }  // namespace

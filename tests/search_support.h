@@ -54,10 +54,12 @@ inline void NodeAt(int ply) {
   stop_hook = nullptr;
 }
 
-// The position key of the table slot at index: the slot's place gives
-// bits 1-16 of the key, which the slot holds its generation in.
+// The position key of the table slot at index, 0 when a clearing has
+// emptied it: the slot's place gives bits 1-16 of the key, which the slot
+// holds its generation in.
 inline u64 StoredKey(unsigned int index) {
   const u64 place_bits = 0xFFFFULL << 1;
+  if (!EntryLive(hash_table[index])) return 0;
   return (hash_table[index].key & ~place_bits) | (index & place_bits);
 }
 

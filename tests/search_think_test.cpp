@@ -55,7 +55,7 @@ TEST_F(ThinkTest, DepthLimitOneRunsOneIterationOfQuiescenceScores) {
     for (const std::string &line : lines) EXPECT_EQ(Depth(line), 1) << line;
     // Every root move cost one quiescence search, nothing deeper: no table
     // entry was written.
-    for (unsigned i = 0; i < hash_entries; ++i) ASSERT_EQ(hash_table[i].key, 0u);
+    for (unsigned i = 0; i < hash_entries; ++i) ASSERT_FALSE(EntryLive(hash_table[i]) && hash_table[i].data);
   }
 }
 

@@ -17,28 +17,44 @@ namespace {
 
 const u64 GENERATION_FIELD = 0xFFFFULL << 1;
 const u64 GENERATION_STEP = 1ULL << 1;
-// A slot untouched for 65536 searches would look fresh again, so each
-// search marks a fixed run of slots as of the search before: the largest
-// table (2^27 slots) is marked through within 32768 searches, and no
-// stored generation is ever 65536 or more behind. A fixed 64 KB per search
-// whatever the size.
-const unsigned int MARKED_PER_SEARCH = 4096;
+// A slot untouched for 65536 searches would look fresh again, so each new
+// generation marks a fixed run of slots as of the one before: the largest
+// table (2^27 slots) is marked through within 16384 generations, and no
+// stored generation is ever 65536 or more behind. A fixed 128 KB per
+// search whatever the size.
+const unsigned int MARKED_PER_SEARCH = 8192;
 const unsigned int LARGEST_TABLE = 1u << 27;
+// Clearing starts a generation too, and counts every slot of an older one
+// as empty; the marking empties such slots for good. Every slot is marked
+// within 16384 generations of the last time, so none is older than this.
+const unsigned int LONGEST_LIFE = LARGEST_TABLE / MARKED_PER_SEARCH + 1;
 
 // The bits of the stored key compared with the position key: all but the
 // generation with a table, all of them with the fallback bucket.
 u64 key_bits = ~0ULL;
 u64 generation = 0;  // the current one, in place in the key
+// Generations since the last clearing (at most LONGEST_LIFE): slots of
+// these and of the current one hold entries, older ones are empty.
+unsigned int live_generations = 0;
 unsigned int mark_cursor = 0;
-// Whether anything may have written the table since it was last cleared
-// or came fresh and zeroed from the allocator: clearing a clean table
-// would only touch every page of it for nothing (at start-up the table is
-// made and then cleared by the first set-up).
-bool table_written = false;
+
+// Starts the next generation after marking a run of slots: a slot that
+// holds an entry as of the current one, any other as empty.
+void NextGeneration() {
+  for (unsigned int i = 0; i < MARKED_PER_SEARCH; ++i) {
+    HashEntry &e = hash_table[mark_cursor];
+    if (EntryLive(e))
+      e.key = (e.key & key_bits) | generation;
+    else
+      e = HashEntry{generation, 0};
+    mark_cursor = (mark_cursor + 1) & (hash_entries - 1);
+  }
+  generation = (generation + GENERATION_STEP) & GENERATION_FIELD;
+}
 
 // An empty slot also holds the keys that are 0 but in bits 1-16, which
 // changes nothing: a bucket whose first slot is empty is empty, of depth 0.
-bool Holds(const HashEntry *e) { return ((e->key ^ hashkey) & key_bits) == 0; }
+bool Holds(const HashEntry *e) { return ((e->key ^ hashkey) & key_bits) == 0 && EntryLive(*e); }
 void Freshen(HashEntry *e) { e->key = (e->key & key_bits) | generation; }
 
 const int MAX_STORED_DEPTH = 4095;
@@ -69,7 +85,6 @@ int InitHash(int megabytes) {
     if (hash_table) {
       assert(s <= LARGEST_TABLE);
       key_bits = ~GENERATION_FIELD;
-      table_written = false;
       ClearTables();
       return (int)((unsigned long long)s * 16 / 1048576);
     }
@@ -85,11 +100,12 @@ int InitHash(int megabytes) {
 }
 
 void ClearTables() {
-  if (hash_entries && table_written) std::memset(hash_table, 0, (size_t)hash_entries * sizeof(HashEntry));
-  table_written = false;
-  // The zeroed slots are of generation 0, fresh as a cleared table is.
-  generation = 0;
-  mark_cursor = 0;
+  // No pass over the table, which may be large and the move timed: a new
+  // generation, and every slot of an older one counts as empty.
+  if (hash_entries) {
+    NextGeneration();
+    live_generations = 0;
+  }
   std::memset(history, 0, sizeof history);
   for (int p = 0; p < MAX_PLY; ++p) ply_records[p].killer1 = ply_records[p].killer2 = 0;
 }
@@ -102,18 +118,18 @@ void FreeHash() {
   hash_mask = 0;
   key_bits = ~0ULL;
   generation = 0;
+  live_generations = 0;
 }
 
 void AgeHash() {
   if (!hash_entries) return;
-  table_written = true;
-  u64 previous = generation;
-  generation = (generation + GENERATION_STEP) & GENERATION_FIELD;
-  for (unsigned int i = 0; i < MARKED_PER_SEARCH; ++i) {
-    HashEntry &e = hash_table[mark_cursor];
-    e.key = (e.key & key_bits) | previous;
-    mark_cursor = (mark_cursor + 1) & (hash_entries - 1);
-  }
+  NextGeneration();
+  if (live_generations < LONGEST_LIFE) ++live_generations;
+}
+
+bool EntryLive(const HashEntry &entry) {
+  u64 age = (generation - (entry.key & ~key_bits)) & ~key_bits;
+  return (age >> 1) <= live_generations;
 }
 
 bool EntryFresh(const HashEntry &entry) { return (entry.key & ~key_bits) == generation; }
@@ -173,7 +189,6 @@ void HashStore(int ply, int depth, int bound, int score, Move move) {
   }
   if (depth < 0) depth = 0;
   if (depth > MAX_STORED_DEPTH) depth = MAX_STORED_DEPTH;
-  table_written = true;
   target->key = (hashkey & key_bits) | generation;
   target->data = (u64)bound | (u64)(score + 65536) << 3 | (u64)depth << 20 |
                  (u64)(move & 0x0FFFFFFF) << 32;

@@ -10,7 +10,8 @@ enum { LOWER = 1, UPPER = 2, EXACT = 3 };
 // A slot's place gives bits 1-16 of its key (every table has at least
 // 131072 slots), so those bits of the stored key hold the generation: the
 // number, modulo 65536, of the search that last wrote or hit the slot.
-// A slot is fresh while that is the current search. With the one-bucket
+// A slot is fresh while that is the current search; it is empty when its
+// generation is older than the last clearing. With the one-bucket
 // fallback the key is stored whole and every slot counts as fresh.
 struct HashEntry {
   u64 key;   // the position key, bits 1-16 the generation
@@ -26,8 +27,11 @@ extern HashEntry fallback_bucket[2];
 int InitHash(int megabytes);
 void ClearTables();
 void FreeHash();
-// Starts a new generation: every slot becomes stale at once.
+// Starts a new generation: every slot becomes stale at once. Neither
+// this nor ClearTables passes over the table.
 void AgeHash();
+// Holds an entry, not one that a clearing has emptied.
+bool EntryLive(const HashEntry &entry);
 // Written or hit by the current search.
 bool EntryFresh(const HashEntry &entry);
 // True when the entry decides the node (score set); hash_move is set either way.
