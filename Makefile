@@ -64,11 +64,10 @@ bench: build
 	tools/bench.sh
 	tools/search_bench.sh
 
-# This tree's speed beside revision REV's, in one run (RUNS each).
+# make bench with revision REV's build beside, in one run.
 REV ?= main
-RUNS ?= 5
 bench-against: build
-	tools/bench_against.sh $(REV) $(RUNS)
+	tools/bench_against.sh $(REV)
 
 book:
 	$(Q)$(call CONFIGURE,build)
