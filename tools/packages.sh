@@ -12,8 +12,9 @@ set -euo pipefail
 TEST_PACKAGES="cmake make g++ g++-multilib googletest python3"
 # .ci/run besides: clang and its runtime libraries (libFuzzer), valgrind,
 # the xboard games (xboard, an X server without a screen, Fairy-Max as the
-# opponent) and Stockfish, the benchmarks' yardstick.
-CI_PACKAGES="clang libclang-rt-14-dev valgrind xboard xvfb xauth fairymax stockfish"
+# opponent, polyglot as the UCI client) and Stockfish, the benchmarks'
+# yardstick.
+CI_PACKAGES="clang libclang-rt-14-dev valgrind xboard xvfb xauth fairymax polyglot stockfish"
 
 wanted=""
 for group in "$@"; do

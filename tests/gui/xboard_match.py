@@ -19,6 +19,13 @@ The suite also starts xboard in analysis mode on a position: velmor must
 send thinking lines for it, play and announce nothing, and keep the
 position on its board when xboard leaves analysis.
 
+The UCI games put Debian's polyglot (a UCI client that speaks xboard to
+xboard) between xboard and velmor and check its log as well: velmor
+answered `uci` with `uciok`, printed nothing of the xboard protocol after
+it and no `info string` (it gives those only for what it refuses), ended
+every `go` with one `bestmove`, and each position it was sent, with the
+move it chose, is the start of the game that xboard recorded.
+
   xboard_match.py [--velmor BIN] [--jobs N] [--keep DIR] suite
       the short games of `make test-gui`
   xboard_match.py [...] match [--games 50] [--control mps] [-- 64 -book]
@@ -45,6 +52,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 XBOARD = "/usr/games/xboard"
 FAIRYMAX = "/usr/games/fairymax"
+POLYGLOT = "/usr/games/polyglot"
 SUBJECT = "velmor"      # PGN name of the engine under test
 OPPONENT = "fairymax"   # PGN name of the opponent
 # velmor plays as xboard's second engine. Its start-up lines end with
@@ -134,6 +142,8 @@ CONTROLS = {
     "sub": Control("level 40 0:30 0", ["-tc", "0:30", "-mps", "40"], 600),
     # slower: level 40 2 0
     "mps2": Control("level 40 2 0", ["-tc", "2", "-mps", "40"], 1800),
+    # incremental with a base below a minute: level 0 0:30 1
+    "subinc": Control("level 0 0:30 1", ["-tc", "0:30", "-inc", "1"], 600),
 }
 
 
@@ -209,6 +219,9 @@ def GameMoves(lines):
     them: the moves xboard sent it and those it announced."""
     fen, moves = None, []
     for direction, text in lines:
+        # xboard logs "usermove " and the move with a time stamp between.
+        if direction == ">" and text.startswith("usermove "):
+            text = text.split()[-1]
         if direction == ">" and text.startswith("setboard "):
             fen, moves = text[len("setboard "):], []
         elif direction == ">" and MOVE.match(text):
@@ -279,6 +292,7 @@ class Verdict:
 
 def CheckMatch(label, workdir, games_wanted, replay_cmd, timed_out, move_limit=0, variant=None):
     verdict = Verdict(label)
+    polyglot_log = Read(os.path.join(workdir, "polyglot.log"))
     pgn = Read(os.path.join(workdir, "games.pgn"))
     debug = Read(os.path.join(workdir, "xboard.debug"))
     positions = Read(os.path.join(workdir, "final.fen")).splitlines()
@@ -288,6 +302,8 @@ def CheckMatch(label, workdir, games_wanted, replay_cmd, timed_out, move_limit=0
         verdict.faults.append("xboard did not finish the match in time (hang)")
     if len(verdict.games) != games_wanted:
         verdict.faults.append("%d games saved, %d played" % (len(verdict.games), games_wanted))
+    if polyglot_log:
+        verdict.faults += CheckUci(polyglot_log, [GameMoves(block)[1] for block in blocks])
     for i, game in enumerate(verdict.games):
         where = "game %d (%s as %s)" % (i + 1, SUBJECT, "white" if game.white == SUBJECT else "black")
         subject_lost = game.subject_score() == 0.0
@@ -326,6 +342,50 @@ def CheckMatch(label, workdir, games_wanted, replay_cmd, timed_out, move_limit=0
     return verdict
 
 
+# What polyglot's log holds of its talk with the engine.
+POLYGLOT_LINE = re.compile(r"^[\d.]+ (Adapter->Engine|Engine->Adapter): (.*)$")
+XBOARD_OUTPUT = re.compile(r"^(feature |move |pong |Error|Illegal|1-0|0-1|1/2-1/2|resign)")
+
+
+def CheckUci(log, games):
+    """The faults in velmor's side of polyglot's log (see the top)."""
+    faults = []
+    said_uciok, searching, position = False, False, []
+    game = 0
+    for line in log.splitlines():
+        m = POLYGLOT_LINE.match(line)
+        if not m:
+            continue
+        sent, text = m.group(1) == "Adapter->Engine", m.group(2).strip()
+        words = text.split()
+        if sent and words[:2] == ["position", "startpos"]:
+            position = words[3:] if words[2:3] == ["moves"] else []
+        elif sent and words[:1] == ["go"]:
+            if searching:
+                faults.append("polyglot sent go before velmor's bestmove")
+            searching = True
+        elif not sent and text == "uciok":
+            said_uciok = True
+        elif not sent and said_uciok and XBOARD_OUTPUT.match(text):
+            faults.append("velmor said %r after uciok" % text)
+        elif not sent and text.startswith("info string"):
+            faults.append("velmor said %r" % text)
+        elif not sent and words[:1] == ["bestmove"]:
+            if not searching:
+                faults.append("velmor said %r without a go" % text)
+            searching = False
+            line = position + words[1:2]
+            while game < len(games) and games[game][:len(line)] != line:
+                game += 1
+            if game == len(games):
+                faults.append("velmor's %r after the moves %s is in no game"
+                              % (text, " ".join(position) or "(none)"))
+                game = 0
+    if not said_uciok:
+        faults.append("velmor never said uciok")
+    return faults
+
+
 def Read(path):
     try:
         with open(path, errors="replace") as f:
@@ -334,11 +394,24 @@ def Read(path):
         return ""
 
 
+def Polyglot(engine_cmd, workdir, uci_options):
+    """The engine behind polyglot, logging to the work directory; the UCI
+    options as NAME=VALUE."""
+    command = [POLYGLOT, "-noini", "-log", "true", "-lf", os.path.join(workdir, "polyglot.log"),
+               "-ec", " ".join(shlex.quote(a) for a in engine_cmd)]
+    for option in uci_options:
+        command += ["-uci", option]
+    return command
+
+
 def RunMatch(label, display, workdir, subject_cmd, control, games, fen=None,
              opponent_cmd=(FAIRYMAX,), subject_black_first=False, replay_cmd=None,
-             move_limit=0, material_draws=True, variant=None):
-    """One xboard run of `games` games, colours alternating; returns a Verdict."""
+             move_limit=0, material_draws=True, variant=None, uci_options=None):
+    """One xboard run of `games` games, colours alternating; returns a Verdict.
+    With uci_options (a list, maybe empty) velmor runs behind polyglot."""
     os.makedirs(workdir, exist_ok=True)
+    if uci_options is not None:
+        subject_cmd = Polyglot(subject_cmd, workdir, uci_options)
     home = os.path.join(workdir, "home")
     os.makedirs(home, exist_ok=True)
     options = [
@@ -431,7 +504,7 @@ class Case:
     `move_limit` moves when that is not 0; in xboard's `variant` when given."""
 
     def __init__(self, label, subject, control, games=1, fen=None, black_first=False,
-                 move_limit=0, material_draws=True, variant=None):
+                 move_limit=0, material_draws=True, variant=None, uci_options=None):
         self.label = label
         self.subject = subject
         self.control = control
@@ -441,6 +514,7 @@ class Case:
         self.move_limit = move_limit
         self.material_draws = material_draws
         self.variant = variant
+        self.uci_options = uci_options
 
 
 # KB v KB with unlike bishops after black takes the pawn on g4 (or white
@@ -593,6 +667,10 @@ def Suite(args):
         # xboard calls a castling move illegal in this variant, a fault.
         Case("variant nocastle, st 1", Subject(v), CONTROLS["st1"], variant="nocastle",
              move_limit=NOCASTLE_MOVE_LIMIT),
+        Case("UCI, level 0 0:30 1", Subject(v), CONTROLS["subinc"], move_limit=limit,
+             uci_options=[]),
+        Case("UCI, level 40 0:30 0, OwnBook", Subject(v), CONTROLS["sub"],
+             black_first=True, move_limit=limit, uci_options=["OwnBook=true"]),
     ]
     verdicts = RunAll(args, cases)
     verdicts.append(RunAnalysis(args))
@@ -644,7 +722,8 @@ def RunAll(args, cases):
                                    os.path.join(workroot, "%02d" % (i + 1)), c.subject, c.control,
                                    c.games, c.fen, subject_black_first=c.black_first,
                                    replay_cmd=Subject(args.velmor), move_limit=c.move_limit,
-                                   material_draws=c.material_draws, variant=c.variant)
+                                   material_draws=c.material_draws, variant=c.variant,
+                                   uci_options=c.uci_options)
                        for i, c in enumerate(cases)]
             for future in futures:
                 verdict = future.result()
@@ -726,9 +805,9 @@ def main():
     sub.add_parser("selftest")
     sub.add_parser("analysis")
     args = parser.parse_args()
-    for program in (XBOARD, FAIRYMAX, shutil.which("Xvfb") or "/usr/bin/Xvfb"):
+    for program in (XBOARD, FAIRYMAX, POLYGLOT, shutil.which("Xvfb") or "/usr/bin/Xvfb"):
         if not os.path.exists(program):
-            sys.exit("missing %s: install xboard, fairymax and xvfb" % program)
+            sys.exit("missing %s: install xboard, fairymax, polyglot and xvfb" % program)
     if args.mode == "suite":
         verdicts = Suite(args)
         failed = sum(1 for v in verdicts if v.faults)
