@@ -11,6 +11,7 @@
 #include "driver/output.h"
 #include "driver/settings.h"
 #include "driver/startup.h"
+#include "driver/uci.h"
 
 bool force_mode = false;
 bool xboard_mode = false;
@@ -248,15 +249,15 @@ bool ExecuteLine(const char *line) {
   return next != QUIT;
 }
 
-bool ReadLine(char (&line)[LINE_ROOM], std::FILE *in) {
+bool ReadLine(char *line, int room, std::FILE *in) {
   for (;;) {
     int n = 0, c = 0;
-    while (n < LINE_ROOM - 1 && (c = std::getc(in)) != EOF) {
+    while (n < room - 1 && (c = std::getc(in)) != EOF) {
       line[n++] = (char)c;
       if (c == '\n') break;
     }
     line[n] = '\0';
-    if (n < LINE_ROOM - 1 || line[n - 1] == '\n') return n > 0;
+    if (n < room - 1 || line[n - 1] == '\n') return n > 0;
     // A full buffer fits when the line feed or the end comes next; the
     // line feed stays for the next read, an empty line as it always was.
     c = std::getc(in);
@@ -270,8 +271,11 @@ bool ReadLine(char (&line)[LINE_ROOM], std::FILE *in) {
 
 void CommandLoop() {
   char line[LINE_ROOM];
+  bool first = true;
   do {
     if (!xboard_mode && GameOver()) std::fputs("cmd: ", stdout);
     if (!ReadLine(line, stdin)) Shutdown(1);
+    if (first && IsUciCommand(line)) UciLoop();
+    first = false;
   } while (ExecuteLine(line));
 }

@@ -160,8 +160,9 @@ bool EnPassantShieldsKing() {
   return (reach & sliders & bbd[enemy]) != 0;
 }
 
-// The set-up proper; the message on failure, else null.
-const char *SetUp(const char *fen) {
+}  // namespace
+
+const char *SetUpFen(const char *fen) {
   std::memset(board, 0, sizeof board);
   const char *p = fen;
   if (const char *error = ReadPlacement(p)) return error;
@@ -184,14 +185,12 @@ const char *SetUp(const char *fen) {
   game_index = 0;
   game_history[0] = GameRecord{hashkey, ep[0], fifty[0], castle[0], 0};
   GenerateRootMoves();
-  if (root_count == 0) return "game over - no moves";
   return nullptr;
 }
 
-}  // namespace
-
 bool SetFen(const char *fen) {
-  const char *error = SetUp(fen);
+  const char *error = SetUpFen(fen);
+  if (error == nullptr && root_count == 0) error = "game over - no moves";
   if (error == nullptr) {
     SLOW_CHECK(BoardIsOk(0));
     last_score = 0;

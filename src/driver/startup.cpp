@@ -13,18 +13,9 @@
 #include "search/init.h"
 
 bool book_on = false;
+int hash_request = DEFAULT_HASH_MB;
 const char ENGINE_NAME[] = "Velmor v1.3 QT";
 const char START_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
-namespace {
-
-const int DEFAULT_HASH_MB = 16;
-const int MIN_HASH_MB = 4;
-// The table sizing counts bytes in 32 bits: 2048 MB is the largest table
-// it can make, and larger requests would overflow it.
-const int MAX_HASH_MB = 2048;
-
-}  // namespace
 
 int HashRequest(int argc, char **argv) {
   if (argc < 2) return DEFAULT_HASH_MB;
@@ -45,7 +36,8 @@ void StartUp(int argc, char **argv) {
   std::signal(SIGPIPE, SIG_IGN);
   // Keys drawn from the time in seconds differ from run to run; the book's
   // draws continue the same sequence.
-  int megabytes = InitEngine(HashRequest(argc, argv), (unsigned)std::time(nullptr));
+  hash_request = HashRequest(argc, argv);
+  int megabytes = InitEngine(hash_request, (unsigned)std::time(nullptr));
   book_on = BookRequested(argc, argv);
   ResetSettings();
 

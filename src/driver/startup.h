@@ -3,6 +3,12 @@
 #define VELMOR_DRIVER_STARTUP_H
 
 extern bool book_on;
+const int DEFAULT_HASH_MB = 16;
+const int MIN_HASH_MB = 4;
+// The table sizing counts bytes in 32 bits: 2048 MB is the largest table
+// it can make, and larger requests would overflow it.
+const int MAX_HASH_MB = 2048;
+extern int hash_request;  // the command line's size in megabytes, as bounded
 extern const char ENGINE_NAME[];  // "Velmor v1.3 QT"
 extern const char START_FEN[];
 

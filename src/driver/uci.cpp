@@ -1,0 +1,155 @@
+#include "driver/uci.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "driver/fen.h"
+#include "driver/game.h"
+#include "driver/movetext.h"
+#include "driver/output.h"
+#include "driver/startup.h"
+#include "driver/uci_go.h"
+#include "driver/uci_input.h"
+#include "driver/uci_words.h"
+#include "search/hash.h"
+
+namespace {
+
+const char AUTHOR[] = "Harnek and Tollin";
+// Messages quote at most this much of what they refuse.
+const int QUOTED = 40;
+
+// OwnBook's default: the command line's book switch.
+bool book_default = false;
+
+using Words = std::vector<std::string>;
+
+void Identify() {
+  PrintLine("id name %s", ENGINE_NAME);
+  PrintLine("id author %s", AUTHOR);
+  PrintLine("option name Hash type spin default %d min %d max %d", hash_request, MIN_HASH_MB,
+            MAX_HASH_MB);
+  PrintLine("option name OwnBook type check default %s", book_default ? "true" : "false");
+  PrintLine("option name Clear Hash type button");
+  PrintLine("uciok");
+}
+
+// The words from..to joined by single blanks.
+std::string Join(const Words &words, size_t from, size_t to) {
+  std::string text;
+  for (size_t i = from; i < to; ++i) text += (i > from ? " " : "") + words[i];
+  return text;
+}
+
+// setoption name NAME [value VALUE]; the name and the value may hold blanks.
+void SetOption(const Words &words) {
+  if (words.size() < 3 || !SameWord(words[1], "name")) {
+    PrintLine("info string setoption without a name: ignored");
+    return;
+  }
+  size_t value_at = 2;
+  while (value_at < words.size() && !SameWord(words[value_at], "value")) ++value_at;
+  std::string name = Join(words, 2, value_at);
+  std::string value = value_at < words.size() ? Join(words, value_at + 1, words.size()) : "";
+  long long megabytes;
+  if (SameWord(name, "Hash")) {
+    if (!ReadNumber(value, megabytes) || megabytes < MIN_HASH_MB || megabytes > MAX_HASH_MB) {
+      PrintLine("info string Hash takes %d to %d, not '%.*s': ignored", MIN_HASH_MB, MAX_HASH_MB,
+                QUOTED, value.c_str());
+      return;
+    }
+    FreeHash();
+    InitHash((int)megabytes);
+  } else if (SameWord(name, "OwnBook")) {
+    if (!SameWord(value, "true") && !SameWord(value, "false")) {
+      PrintLine("info string OwnBook takes true or false, not '%.*s': ignored", QUOTED,
+                value.c_str());
+      return;
+    }
+    book_on = SameWord(value, "true");
+  } else if (SameWord(name, "Clear Hash")) {
+    ClearTables();
+  } else {
+    PrintLine("info string no option '%.*s': ignored", QUOTED, name.c_str());
+  }
+}
+
+// position startpos|fen FEN [moves M...]. A FEN that set-up refuses leaves
+// the start position; an illegal move leaves the position before it.
+void Position(const Words &words) {
+  size_t at = 1;
+  const char *refusal = nullptr;
+  if (at < words.size() && words[at] == "startpos") {
+    ++at;
+    SetUpFen(START_FEN);
+  } else if (at < words.size() && words[at] == "fen") {
+    size_t end = ++at;
+    while (end < words.size() && words[end] != "moves") ++end;
+    refusal = SetUpFen(Join(words, at, end).c_str());
+    at = end;
+  } else {
+    refusal = "neither startpos nor fen";
+  }
+  if (refusal == nullptr && at < words.size() && words[at] != "moves")
+    refusal = "no moves keyword";
+  if (refusal) {
+    // Copied before the start position is set up: it may be fen_error's
+    // own text.
+    char reason[sizeof fen_error + QUOTED];
+    std::strncpy(reason, refusal, sizeof reason - 1);
+    reason[sizeof reason - 1] = '\0';
+    SetUpFen(START_FEN);
+    PrintLine("info string position refused (%s): the start position is set up", reason);
+    return;
+  }
+  for (++at; at < words.size(); ++at) {
+    Move m = TextToMove(words[at].c_str());
+    if (m == 0) {
+      PrintLine("info string illegal move '%.*s': the position is the one before it", QUOTED,
+                words[at].c_str());
+      return;
+    }
+    MakeGameMove(m);
+  }
+}
+
+}  // namespace
+
+bool IsUciCommand(const char *line) {
+  Words words = SplitWords(line);
+  return words.size() == 1 && words[0] == "uci";
+}
+
+bool UciExecute(const char *line) {
+  Words words = SplitWords(line);
+  if (words.empty()) return true;
+  const std::string &command = words[0];
+  if (command == "uci")
+    Identify();
+  else if (command == "isready")
+    PrintLine("readyok");
+  else if (command == "setoption")
+    SetOption(words);
+  else if (command == "ucinewgame")
+    ClearTables();
+  else if (command == "position")
+    Position(words);
+  else if (command == "go")
+    return RunGo(ReadGo(words));
+  else if (command == "quit")
+    return false;
+  // Anything else (debug, register, stop and ponderhit with no search,
+  // unknown words) is ignored, as the protocol asks.
+  return true;
+}
+
+void UciLoop() {
+  book_default = book_on;
+  Identify();
+  StartInputReader();
+  std::string line;
+  while (TakeLine(line))
+    if (!UciExecute(line.c_str())) Shutdown(0);
+  Shutdown(1);
+}

@@ -1,0 +1,73 @@
+#include "driver/uci_input.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include "driver/commands.h"
+
+namespace {
+
+// A UCI client sends the whole game with every move: room for about ten
+// thousand moves. A longer line is passed over whole, as in the xboard
+// mode.
+const int UCI_LINE_ROOM = 65536;
+
+std::mutex queue_lock;
+std::condition_variable line_came;
+std::deque<std::string> waiting;  // guarded by queue_lock
+std::atomic<bool> unseen{false};  // a line or the end came since the last look
+std::atomic<bool> ended{false};
+
+void ReadLines() {
+  static char text[UCI_LINE_ROOM];
+  while (ReadLine(text, UCI_LINE_ROOM, stdin)) {
+    std::lock_guard<std::mutex> hold(queue_lock);
+    waiting.emplace_back(text);
+    unseen = true;
+    line_came.notify_one();
+  }
+  std::lock_guard<std::mutex> hold(queue_lock);
+  ended = true;
+  unseen = true;
+  line_came.notify_one();
+}
+
+}  // namespace
+
+void StartInputReader() {
+  // Never joined: the process ends while the reader waits for input.
+  std::thread(ReadLines).detach();
+}
+
+bool TakeLine(std::string &line) {
+  std::unique_lock<std::mutex> hold(queue_lock);
+  line_came.wait(hold, [] { return !waiting.empty() || ended; });
+  if (waiting.empty()) return false;
+  line = std::move(waiting.front());
+  waiting.pop_front();
+  return true;
+}
+
+bool TakeUrgentLine(bool (*urgent)(const std::string &line), std::string &line) {
+  if (!unseen.load(std::memory_order_relaxed)) return false;
+  std::lock_guard<std::mutex> hold(queue_lock);
+  for (auto at = waiting.begin(); at != waiting.end(); ++at) {
+    if (urgent(*at)) {
+      line = std::move(*at);
+      waiting.erase(at);
+      return true;
+    }
+  }
+  unseen = false;
+  return false;
+}
+
+void WaitForInput() {
+  std::unique_lock<std::mutex> hold(queue_lock);
+  line_came.wait(hold, [] { return unseen.load(); });
+}
+
+bool InputEnded() { return ended; }

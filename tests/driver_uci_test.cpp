@@ -1,0 +1,193 @@
+// The UCI mode's search is the xboard mode's: `go depth N` from a position
+// gives the thinking lines of `sd N` and `go`, line by line.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+#include "board/board.h"
+#include "driver/commands.h"
+#include "driver/fen.h"
+#include "driver/settings.h"
+#include "driver/startup.h"
+#include "driver/uci.h"
+#include "driver/uci_go.h"
+#include "driver/uci_words.h"
+#include "search/score.h"
+#include "support.h"
+
+namespace {
+
+const int XBOARD_MATE_SHIFT = 1767;  // a mate's score in a thinking line
+
+// What both modes say of a search, in the UCI's terms.
+struct Line {
+  int depth;
+  std::string score;  // "cp S" or "mate N"
+  int fail;
+  unsigned nodes;
+  std::string pv;
+  bool operator==(const Line &o) const {
+    return depth == o.depth && score == o.score && fail == o.fail && nodes == o.nodes && pv == o.pv;
+  }
+};
+
+std::ostream &operator<<(std::ostream &out, const Line &l) {
+  return out << "depth " << l.depth << " " << l.score << " fail " << l.fail << " nodes " << l.nodes
+             << " pv" << l.pv;
+}
+
+std::string Score(int score) {
+  if (score > MATE_BOUND) return "mate " + std::to_string((MATE - score + 1) / 2);
+  if (score < -MATE_BOUND) return "mate " + std::to_string(-((MATE + score) / 2));
+  return "cp " + std::to_string(score);
+}
+
+std::string RunLines(std::initializer_list<std::string> lines, bool uci) {
+  // The same keys and a fresh table for both modes.
+  InitTestEngine();
+  ResetSettings();
+  force_mode = xboard_mode = analyze_mode = book_on = false;
+  ::testing::internal::CaptureStdout();
+  for (const std::string &line : lines) uci ? UciExecute(line.c_str()) : ExecuteLine(line.c_str());
+  return ::testing::internal::GetCapturedStdout();
+}
+
+// "D S T N move[!?] move ..." lines, and the "move M" line.
+std::vector<Line> XboardLines(const std::string &output, std::string &move) {
+  std::vector<Line> lines;
+  std::istringstream in(output);
+  for (std::string text; std::getline(in, text);) {
+    std::istringstream words(text);
+    Line l;
+    int score, centiseconds;
+    std::string first;
+    if (text.rfind("move ", 0) == 0) {
+      move = text.substr(5);
+    } else if (words >> l.depth >> score >> centiseconds >> l.nodes >> first) {
+      if (score > MATE_BOUND + XBOARD_MATE_SHIFT) score -= XBOARD_MATE_SHIFT;
+      if (score < -MATE_BOUND - XBOARD_MATE_SHIFT) score += XBOARD_MATE_SHIFT;
+      l.score = Score(score);
+      l.fail = first.back() == '!' ? 1 : first.back() == '?' ? -1 : 0;
+      if (l.fail) first.pop_back();
+      l.pv = " " + first;
+      for (std::string m; words >> m;) l.pv += " " + m;
+      lines.push_back(l);
+    }
+  }
+  return lines;
+}
+
+// "info depth D score cp S|mate N [lowerbound|upperbound] nodes N nps N
+// time T pv ..." lines, and the bestmove.
+std::vector<Line> UciLines(const std::string &output, std::string &move) {
+  std::vector<Line> lines;
+  std::istringstream in(output);
+  for (std::string text; std::getline(in, text);) {
+    std::istringstream words(text);
+    std::string word;
+    words >> word;
+    if (word == "bestmove") {
+      words >> move;
+      continue;
+    }
+    EXPECT_EQ(word, "info") << text;
+    Line l;
+    std::string kind, value, nps, time;
+    words >> word >> l.depth >> word >> kind >> value;
+    l.score = kind + " " + value;
+    words >> word;
+    l.fail = word == "lowerbound" ? 1 : word == "upperbound" ? -1 : 0;
+    if (l.fail) words >> word;
+    EXPECT_EQ(word, "nodes") << text;
+    words >> l.nodes >> word >> nps >> word >> time >> word;
+    EXPECT_EQ(word, "pv") << text;
+    for (std::string m; words >> m;) l.pv += " " + m;
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+struct Case {
+  const char *fen;
+  int depth;
+};
+
+const Case CASES[] = {
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6},
+    // Kiwipete: captures, castling, promotions near
+    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5},
+    // Black to move: the score's sign is the side to move's
+    {"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 3 3", 6},
+    // a rook ending, searched deep
+    {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 8},
+    // White mates in one: the search ends on the mate
+    {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 4},
+    // Black, in check, is mated in one whatever it plays
+    {"7k/8/6K1/8/8/8/8/Q7 b - - 0 1", 5},
+};
+
+TEST(DriverUciTest, GoDepthSearchesAsSdAndGo) {
+  for (const Case &c : CASES) {
+    std::string depth = std::to_string(c.depth);
+    std::string xboard_move, uci_move;
+    // st 1000: no time limit comes near these searches.
+    std::vector<Line> xboard = XboardLines(
+        RunLines({"xboard", "st 1000", "sd " + depth, std::string("setboard ") + c.fen, "go"}, false),
+        xboard_move);
+    std::vector<Line> uci = UciLines(
+        RunLines({std::string("position fen ") + c.fen, "go depth " + depth}, true), uci_move);
+    EXPECT_EQ(uci, xboard) << c.fen;
+    ASSERT_FALSE(uci.empty()) << c.fen;
+    EXPECT_TRUE(uci.back().depth == c.depth || uci.back().score.rfind("mate", 0) == 0) << c.fen;
+    EXPECT_EQ(uci_move, xboard_move) << c.fen;
+  }
+}
+
+TEST(DriverUciTest, UciNewGameClearsTheTables) {
+  std::string move;
+  const char *const SEARCH[] = {"position startpos moves e2e4", "go depth 6"};
+  std::vector<Line> fresh = UciLines(RunLines({SEARCH[0], SEARCH[1]}, true), move);
+  // Run starts afresh; the second search of a run meets the first one's
+  // entries unless ucinewgame clears them.
+  std::vector<Line> again =
+      UciLines(RunLines({SEARCH[0], SEARCH[1], "ucinewgame", SEARCH[0], SEARCH[1]}, true), move);
+  std::vector<Line> kept = UciLines(RunLines({SEARCH[0], SEARCH[1], SEARCH[0], SEARCH[1]}, true), move);
+  ASSERT_EQ(again.size(), 2 * fresh.size());
+  EXPECT_EQ(std::vector<Line>(again.begin() + fresh.size(), again.end()), fresh);
+  EXPECT_LT(kept.back().nodes, fresh.back().nodes);
+}
+
+TEST(DriverUciTest, GoBudgetFollowsTheXboardRules) {
+  const int NONE = -1;
+  struct {
+    const char *go;
+    int colour, budget;
+  } cases[] = {
+      // moves to go: the control's share, at most a twentieth of the clock
+      {"go wtime 60000 btime 30000 movestogo 40", WHITE, 1500},
+      {"go wtime 60000 btime 30000 movestogo 40", BLACK, 750},
+      {"go wtime 60000 btime 60000 movestogo 2", WHITE, 3000},
+      // an increment: it and a hundredth of the clock, at most half of it
+      {"go wtime 30000 btime 30000 winc 1000 binc 1000", WHITE, 1300},
+      {"go wtime 1000 btime 1000 winc 5000 binc 5000", BLACK, 500},
+      // sudden death: a hundredth
+      {"go wtime 60000 btime 60000", WHITE, 600},
+      // movetime as st: less 100 ms, and within the clock when one is given
+      {"go movetime 1000", WHITE, 900},
+      {"go movetime 1000 wtime 500 btime 500", WHITE, 400},
+      // a clock spent or overdrawn: nothing
+      {"go wtime -50 btime -50", WHITE, 0},
+      // nothing that limits the time
+      {"go depth 5 nodes 1000", WHITE, NONE},
+      {"go wtime 1000", BLACK, NONE},
+  };
+  for (const auto &c : cases) {
+    int budget = NONE;
+    bool timed = GoBudget(ReadGo(SplitWords(c.go)), c.colour, budget);
+    EXPECT_EQ(timed, c.budget != NONE) << c.go;
+    EXPECT_EQ(budget, c.budget) << c.go << (c.colour == WHITE ? ", White" : ", Black");
+  }
+}
+
+}  // namespace
