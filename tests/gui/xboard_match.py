@@ -767,6 +767,32 @@ for line in sys.stdin:
 '''
 
 
+# velmor in UCI mode behind a filter that breaks what the UCI checks look
+# for: "uci-chatter" adds an xboard line after uciok, "uci-stale" sends
+# velmor each position without its last two moves.
+FAKE_UCI_FILTER = r'''
+import subprocess, sys, threading
+mode, engine = sys.argv[1], sys.argv[2:]
+child = subprocess.Popen(engine, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                         bufsize=1)
+def answers():
+    for line in child.stdout:
+        sys.stdout.write(line)
+        if mode == "uci-chatter" and line.strip() == "uciok":
+            sys.stdout.write("feature done=1\n")
+        sys.stdout.flush()
+threading.Thread(target=answers, daemon=True).start()
+for line in sys.stdin:
+    words = line.split()
+    if mode == "uci-stale" and words[:3] == ["position", "startpos", "moves"]:
+        line = " ".join(words[:-2]) + "\n"
+    child.stdin.write(line)
+    child.stdin.flush()
+child.stdin.close()
+child.wait()
+'''
+
+
 def SelfTest(args):
     """Engines that misbehave in each of the ways the checks look for: each
     must be reported as a fault."""
@@ -774,19 +800,26 @@ def SelfTest(args):
     fake = os.path.join(workroot, "fake_engine.py")
     with open(fake, "w") as f:
         f.write(FAKE_ENGINE)
+    uci_filter = os.path.join(workroot, "fake_uci_filter.py")
+    with open(uci_filter, "w") as f:
+        f.write(FAKE_UCI_FILTER)
     control = Control("level 40 0:05 0", ["-tc", "0:05", "-mps", "40"], 40)
+    modes = ("illegal", "claim", "crash", "silent", "uci-chatter", "uci-stale")
     failures = 0
     with Display(workroot) as display:
-        for mode in ("illegal", "claim", "crash", "silent"):
+        for mode in modes:
+            uci = mode.startswith("uci-")
+            engine = ([sys.executable, uci_filter, mode] + Subject(args.velmor) if uci
+                      else [sys.executable, fake, mode])
             v = RunMatch("fake engine: " + mode, display, os.path.join(workroot, mode),
-                         [sys.executable, fake, mode], control, 1,
-                         replay_cmd=Subject(args.velmor))
+                         engine, control, 1, replay_cmd=Subject(args.velmor),
+                         move_limit=20 if uci else 0, uci_options=[] if uci else None)
             caught = bool(v.faults)
             print("%-20s %s: %s" % (mode, "caught" if caught else "MISSED",
                                     "; ".join(v.faults) or "no fault reported"))
             failures += not caught
     shutil.rmtree(workroot, ignore_errors=True)
-    print("%d passed, %d failed" % (4 - failures, failures))
+    print("%d passed, %d failed" % (len(modes) - failures, failures))
     return 1 if failures else 0
 
 
