@@ -6,8 +6,7 @@ u64 *ZobristKeys;
 u64 castle_ep_keys[48];
 u64 side_key;
 
-void DrawKeys(unsigned seed) {
-  std::srand(seed);
+void DrawKeys() {
   for (int i = 0; i < 1024; ++i) {
     u64 r1 = (u64)rand(), r2 = (u64)rand(), r3 = (u64)rand(), r4 = (u64)rand(), r5 = (u64)rand();
     ZobristKeys[i] = r1 ^ (r2 << 15) ^ (r3 << 30) ^ (r4 << 45) ^ (r5 << 60);

@@ -13,8 +13,8 @@ extern u64 side_key;
 // draw, so that node counts and saved inputs come out the same every run.
 const unsigned FIXED_KEY_SEED = 12345;
 
-// Seeds rand() with seed and draws the 1024 keys from it, five draws a key;
-// then castle_ep_keys (entries 1 to 47) and side_key (entry 48) from them.
-void DrawKeys(unsigned seed);
+// Draws the 1024 keys from rand(), five draws a key; then castle_ep_keys
+// (entries 1 to 47) and side_key (entry 48) from them.
+void DrawKeys();
 
 #endif

@@ -1,5 +1,6 @@
 #include "board/tables.h"
 
+#include <cstdlib>
 #include "board/keys.h"
 
 int (*line_dir)[64];
@@ -17,6 +18,7 @@ void AllocTables() {
   a1h8_att = new u64[64][128];
   a8h1_att = new u64[64][128];
   ZobristKeys = new u64[1024];
+  DrawKeys();
 }
 
 void FreeTables() {
@@ -127,9 +129,11 @@ void InitAttacks() {
 }
 
 void InitBoard(unsigned key_seed) {
-  if (!line_dir) {
-    AllocTables();
-    InitAttacks();
+  std::srand(key_seed);
+  if (line_dir) {
+    DrawKeys();
+    return;
   }
-  DrawKeys(key_seed);
+  AllocTables();
+  InitAttacks();
 }

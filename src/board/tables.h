@@ -80,12 +80,14 @@ extern u64 (*file_att)[128];
 extern u64 (*a1h8_att)[128];
 extern u64 (*a8h1_att)[128];
 
-// Allocates the six start-up tables and ZobristKeys.
+// Allocates the six start-up tables and ZobristKeys, then draws the keys
+// from rand() as it stands (DrawKeys).
 void AllocTables();
 void InitAttacks();
-// The board's part of start-up (InitEngine): the start-up tables,
-// allocated and filled on the first call, and the keys drawn from key_seed
-// (DrawKeys) on every call.
+// The board's part of start-up (InitEngine), and the one place that seeds
+// the keys: rand() seeded with key_seed, then the start-up tables allocated
+// and filled with the keys drawn on the first call, the keys redrawn on
+// every later one.
 void InitBoard(unsigned key_seed);
 // Releases what AllocTables allocated (shut-down).
 void FreeTables();
