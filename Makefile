@@ -3,8 +3,11 @@
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
-# The instruction set (README, "Building for the machine at hand").
+# The instruction set, and PGO=1 for a build optimised from a profile of
+# the bench and perft (README, "Building for the machine at hand").
 ARCH ?= portable
+PGO ?= 0
+KIWIPETE = r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1
 SHELL = /bin/bash
 
 # Quiet by default: the build's progress, warnings and errors, each failing
@@ -33,10 +36,26 @@ CTEST = cd $(1) && set -o pipefail && ctest -j $(JOBS) --output-on-failure --no-
 
 all: build
 
-# The programs only: the engine and its tools, no tests.
+# The programs only: the engine and its tools, no tests. With PGO=1 they
+# are first built in build-pgo to record the profile of a short bench and
+# perft run, then in build from that profile.
+ifeq ($(PGO),1)
+PGO_FLAGS = -DVELMOR_PGO=use -DVELMOR_PGO_DIR=$(CURDIR)/build-pgo/profile
 build:
-	$(Q)$(call CONFIGURE,build,-DVELMOR_ARCH=$(ARCH))
+	$(Q)$(call CONFIGURE,build-pgo,-DVELMOR_ARCH=$(ARCH) -DVELMOR_TESTS=OFF -DVELMOR_PGO=generate -DVELMOR_PGO_DIR=$(CURDIR)/build-pgo/profile)
+	$(Q)$(call BUILD,build-pgo,--target velmor-bench velmor-perft)
+	$(Q)rm -rf build-pgo/profile
+	$(Q)./build-pgo/velmor-bench 6 >/dev/null
+	$(Q)./build-pgo/velmor-perft 5 >/dev/null 2>&1
+	$(Q)./build-pgo/velmor-perft 4 "$(KIWIPETE)" >/dev/null 2>&1
+	$(Q)$(call CONFIGURE,build,-DVELMOR_ARCH=$(ARCH) $(PGO_FLAGS))
 	$(Q)$(call BUILD,build)
+else
+PGO_FLAGS = -DVELMOR_PGO=off
+build:
+	$(Q)$(call CONFIGURE,build,-DVELMOR_ARCH=$(ARCH) $(PGO_FLAGS))
+	$(Q)$(call BUILD,build)
+endif
 
 run: build
 	./build/velmor
@@ -45,7 +64,7 @@ run: build
 # x86-64 target is built and tested, then the i386 one (-m32).
 test: packages
 	@echo "== x86-64: the programs and the tests"
-	$(Q)$(call CONFIGURE,build,-DVELMOR_ARCH=$(ARCH))
+	$(Q)$(call CONFIGURE,build,-DVELMOR_ARCH=$(ARCH) -DVELMOR_PGO=off)
 	$(Q)$(call BUILD,build,--target all velmor-tests)
 	$(Q)$(call CTEST,build)
 	@echo "== i386 (-m32): the programs and the tests"
