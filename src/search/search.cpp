@@ -57,6 +57,9 @@ int Search(int alpha, int beta, int depth, int ply) {
   for (s_move *m = first;;) {
     int v;
     if (depth > 0) {
+      // The list is in order after the first move: start loading the
+      // next move's bucket while this one's subtree is searched.
+      if (m != first && m + 1 < end) HashPrefetchAfter(m[1].move);
       MakeMove(move, ply);
       HashPrefetch();
       v = -Search(-beta, -alpha, depth - 1, ply + 1);
