@@ -119,6 +119,9 @@ void FreeHash() {
   key_bits = ~0ULL;
   generation = 0;
   live_generations = 0;
+  // The marking starts again at the start of the next table, which may be
+  // smaller than this one.
+  mark_cursor = 0;
 }
 
 void AgeHash() {
