@@ -28,7 +28,7 @@ bool ReadNumber(const std::string &word, long long &value) {
   long long magnitude = 0;
   for (; at < word.size(); ++at) {
     if (!std::isdigit((unsigned char)word[at])) return false;
-    if (magnitude < NUMBER_BOUND) magnitude = magnitude * 10 + (word[at] - '0');
+    magnitude = magnitude <= NUMBER_BOUND / 10 ? magnitude * 10 + (word[at] - '0') : NUMBER_BOUND;
   }
   if (magnitude > NUMBER_BOUND) magnitude = NUMBER_BOUND;
   value = word[0] == '-' ? -magnitude : magnitude;
