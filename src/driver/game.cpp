@@ -54,6 +54,10 @@ int MakeGameMove(Move m) {
   }
 
   GenerateRootMoves();
+  return GameStatus();
+}
+
+int GameStatus() {
   if (root_count == 0) {
     if (!InCheck()) return STALEMATE;
     return side == BLACK ? BLACK_MATED : WHITE_MATED;

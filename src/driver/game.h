@@ -12,7 +12,10 @@ enum {
 
 extern int game_state;
 
+// Plays the move in the game; its status after it.
 int MakeGameMove(Move m);
+// The status of the game position by the rules (root_moves filled).
+int GameStatus();
 bool TakeBack();
 void PrintResult();
 

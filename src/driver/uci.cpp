@@ -100,9 +100,13 @@ void Position(const Words &words) {
     std::strncpy(reason, refusal, sizeof reason - 1);
     reason[sizeof reason - 1] = '\0';
     SetUpFen(START_FEN);
+    game_state = IN_PROGRESS;
     PrintLine("info string position refused (%s): the start position is set up", reason);
     return;
   }
+  // The game's status is kept as the xboard mode keeps it, though only
+  // the GUI judges the game here.
+  game_state = GameStatus();
   for (++at; at < words.size(); ++at) {
     Move m = TextToMove(words[at].c_str());
     if (m == 0) {
@@ -110,7 +114,7 @@ void Position(const Words &words) {
                 words[at].c_str());
       return;
     }
-    MakeGameMove(m);
+    game_state = MakeGameMove(m);
   }
 }
 
