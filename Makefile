@@ -137,7 +137,7 @@ soak:
 # seeds in fuzz/corpus/; new inputs collect in build-fuzz/corpus/, faults
 # in build-fuzz/artifacts/.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = fen movetext commands
+FUZZ_TARGETS = fen movetext commands uci
 FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 fuzz-build:
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
