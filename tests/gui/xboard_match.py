@@ -28,8 +28,9 @@ move it chose, is the start of the game that xboard recorded.
 
   xboard_match.py [--velmor BIN] [--jobs N] [--keep DIR] suite
       the short games of `make test-gui`
-  xboard_match.py [...] match [--games 50] [--control mps] [-- 64 -book]
-      a longer match (velmor's own arguments after --): score, draws, faults
+  xboard_match.py [...] match [--games 50] [--control mps] [--uci] [-- 64 -book]
+      a longer match (velmor's own arguments after --): score, draws, faults;
+      with --uci through polyglot
   xboard_match.py [...] selftest
       engines that misbehave on purpose: every fault must be caught
   xboard_match.py [...] analysis
@@ -688,7 +689,8 @@ def Match(args):
     per_job = [2 * (pairs + (1 if i < extra else 0)) for i in range(jobs)]
     per_job[-1] += args.games % 2
     cases = [Case("match part %d (%d games, %s)" % (i + 1, n, control.name), subject, control,
-                  games=n) for i, n in enumerate(per_job) if n]
+                  games=n, uci_options=[] if args.uci else None)
+             for i, n in enumerate(per_job) if n]
     start = time.time()
     verdicts = RunAll(args, cases)
     games = [g for v in verdicts for g in v.games]
@@ -698,8 +700,9 @@ def Match(args):
     wins = sum(1 for g in games if g.subject_score() == 1.0)
     draws = sum(1 for g in games if g.subject_score() == 0.5)
     print()
-    print("velmor %s against Fairy-Max 5.0b in xboard, %s, %d games:" %
-          (" ".join(args.args) or "(no arguments)", control.name, len(games)))
+    print("velmor %s against Fairy-Max 5.0b in xboard%s, %s, %d games:" %
+          (" ".join(args.args) or "(no arguments)", " through polyglot (UCI)" if args.uci else "",
+           control.name, len(games)))
     print("score %.1f/%d (+%d =%d -%d), draws %d, faults %d, opponent faults %d, %.0f min" %
           (score, len(games), wins, draws, len(games) - wins - draws, draws, len(faults),
            len(opponent), (time.time() - start) / 60))
@@ -834,6 +837,7 @@ def main():
     match = sub.add_parser("match")
     match.add_argument("--games", type=int, default=50)
     match.add_argument("--control", choices=sorted(CONTROLS), default="mps")
+    match.add_argument("--uci", action="store_true", help="velmor in UCI mode behind polyglot")
     match.add_argument("args", nargs="*", help="velmor's own arguments, e.g. 64 -book")
     sub.add_parser("selftest")
     sub.add_parser("analysis")
