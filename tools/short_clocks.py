@@ -2,7 +2,7 @@
 """Moves on clocks of 1 to 50 centiseconds, at each table size: how many
 took longer than the clock they were given, and the worst of them.
 
-    tools/short_clocks.py [--velmor build/velmor] [--hash MB]... [--moves N]
+    tools/short_clocks.py [--velmor build/velmor] [--hash MB]... [--moves N] [--control C]...
 
 For each table size one velmor plays both sides of a game (a new game when
 one ends). Before each move it is sent a control, "time C" and "otim C"
@@ -34,13 +34,13 @@ def read_until(engine, prefix):
         ended = ended or line.startswith(RESULTS)
 
 
-def table_size(velmor, hash_mb, moves):
+def table_size(velmor, hash_mb, moves, controls):
     engine = subprocess.Popen([velmor, str(hash_mb)], stdin=subprocess.PIPE,
                               stdout=subprocess.PIPE, text=True, bufsize=1)
     send = lambda text: (engine.stdin.write(text + "\n"), engine.stdin.flush())
     send("xboard\nprotover 2\nnopost\nnew")
     over, worst, played = 0, None, 0
-    cases = itertools.cycle((c, control) for c in range(1, 51) for control in CONTROLS)
+    cases = itertools.cycle((c, control) for c in range(1, 51) for control in controls)
     for clock, control in itertools.islice(cases, moves):
         # Settings, and a new game after a result line, before the clock
         # starts: only the move is timed.
@@ -69,10 +69,12 @@ def main():
     parser.add_argument("--hash", type=int, action="append",
                         help="table sizes in MB (default 4 16 64 256 1024 2048)")
     parser.add_argument("--moves", type=int, default=1000, help="moves at each size")
+    parser.add_argument("--control", action="append", choices=CONTROLS,
+                        help="the controls to cycle through (default: all)")
     args = parser.parse_args()
     print("%8s %6s %6s  %s" % ("hash MB", "moves", "over", "worst against the clock"))
     for hash_mb in args.hash or [4, 16, 64, 256, 1024, 2048]:
-        played, over, worst = table_size(args.velmor, hash_mb, args.moves)
+        played, over, worst = table_size(args.velmor, hash_mb, args.moves, args.control or CONTROLS)
         overshoot, took, clock, control = worst
         print("%8d %6d %6d  %+.1f ms (%.1f ms on a %d cs clock, %s)"
               % (hash_mb, played, over, overshoot, took, clock, control))
