@@ -71,7 +71,7 @@ LEGAL_END = re.compile(
     r"^(Xboard adjudication: )?("
     r"Checkmate|White mates|Black mates|Stalemate|"
     r"Draw by repetition|3 repetitions|Draw by 3-fold repetition|"
-    r"50 move rule|Draw by fifty move rule|Draw by 50 move rule|"
+    r"50 move rule|Draw by fifty[- ]move rule|Draw by 50 move rule|"
     r"Insufficient (mating )?material|Insufficient force|"
     r"White resigns|Black resigns|"
     r"Draw by bare kings|Draw by insufficient material"
