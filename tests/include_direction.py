@@ -3,11 +3,12 @@
 board <- eval <- search <- driver, and book <- driver (the book may use the
 board). Usage: include_direction.py SRC_DIR
 
-Every quoted include must name a room ("room/file.h") that the including
-file's room may use; a room missing from the table fails too, so that a new
-one (a second protocol's front end, say) states its place. The table is
-checked first on small trees of its own, so that a checker that lets
-everything through fails as well.
+Every quoted include, and every one in angle brackets that names a room,
+must name a room ("room/file.h") that the including file's room may use;
+the files in a room's subdirectories count as the room's. A room missing
+from the table fails too, so that a new one (a second protocol's front
+end, say) states its place. The table is checked first on small trees of
+its own, so that a checker that lets everything through fails as well.
 """
 import os
 import re
@@ -23,7 +24,33 @@ ALLOWED = {
     "driver": {"board", "eval", "search", "book", "driver"},
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# A quoted include, or one in angle brackets: with src/ on the include
+# path, <driver/game.h> reaches the driver as well as "driver/game.h" does.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+
+
+def Target(match):
+    """The room an include names; "" for a quoted one that names none, None
+    for a header from outside src/ (<cstdio>, <sys/mman.h>)."""
+    quoted, angled = match.groups()
+    name = quoted if quoted is not None else angled
+    room = name.split("/")[0] if "/" in name else ""
+    if quoted is None and room not in ALLOWED:
+        return None
+    return room
+
+
+def Spelled(match):
+    quoted, angled = match.groups()
+    return f'"{quoted}"' if quoted is not None else f"<{angled}>"
+
+
+def SourceFiles(folder):
+    """The room's sources, those in its subdirectories too, relative to it."""
+    for parent, _, names in os.walk(folder):
+        for name in names:
+            if name.endswith((".h", ".cpp")):
+                yield os.path.relpath(os.path.join(parent, name), folder)
 
 
 def Violations(src):
@@ -32,9 +59,7 @@ def Violations(src):
         folder = os.path.join(src, room)
         if not os.path.isdir(folder):
             continue
-        for name in sorted(os.listdir(folder)):
-            if not name.endswith((".h", ".cpp")):
-                continue
+        for name in sorted(SourceFiles(folder)):
             path = os.path.join(folder, name)
             if room not in ALLOWED:
                 found.append(f"{room}/{name}: the room {room} is not in the table")
@@ -44,13 +69,14 @@ def Violations(src):
                     m = INCLUDE.match(line)
                     if not m:
                         continue
-                    target = m.group(1).split("/")[0] if "/" in m.group(1) else ""
-                    if target not in ALLOWED[room]:
-                        found.append(f"{room}/{name}:{number}: includes \"{m.group(1)}\"")
+                    target = Target(m)
+                    if target is not None and target not in ALLOWED[room]:
+                        found.append(f"{room}/{name}:{number}: includes {Spelled(m)}")
     return found
 
 
-# (file, its include, whether that is allowed)
+# (file, its include, whether that is allowed); an include in angle
+# brackets is written with them, any other is quoted.
 CASES = [
     ("search/think.cpp", "board/board.h", True),
     ("search/think.cpp", "eval/eval.h", True),
@@ -65,6 +91,10 @@ CASES = [
     ("driver/commands.cpp", "search/think.h", True),
     ("board/gen.cpp", "gen.h", False),
     ("uci/loop.cpp", "board/board.h", False),
+    ("search/think.cpp", "<driver/output.h>", False),
+    ("search/think.cpp", "<board/board.h>", True),
+    ("board/gen.cpp", "<sys/mman.h>", True),
+    ("search/deep/think.cpp", "driver/output.h", False),
 ]
 
 
@@ -74,7 +104,8 @@ def SelfTest():
         with tempfile.TemporaryDirectory() as src:
             os.makedirs(os.path.join(src, os.path.dirname(file)))
             with open(os.path.join(src, file), "w") as f:
-                f.write(f'#include <cstdio>\n#include "{include}"\n')
+                spelled = include if include.startswith("<") else f'"{include}"'
+                f.write(f"#include <cstdio>\n#include {spelled}\n")
             if (not Violations(src)) != allowed:
                 failures.append(f"{file} including {include}: expected {'allowed' if allowed else 'refused'}")
     return failures
