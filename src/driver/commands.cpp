@@ -114,15 +114,18 @@ Next Analyze(const char *) {
 }
 
 // variant NAME, as xboard sends it after new: nocastle sets up the start
-// position without castling rights, normal the usual one; any other name
-// is a game velmor does not play and changes nothing.
+// position without castling rights, normal the usual one, a new position
+// as new's is; any other name is a game velmor does not play and changes
+// nothing.
 Next Variant(const char *arg) {
   size_t length = std::strcspn(arg, " \t\r\n");
   if (length == 8 && std::strncmp(arg, "nocastle", length) == 0)
     SetFen(NOCASTLE_FEN);
   else if (length == 6 && std::strncmp(arg, "normal", length) == 0)
     SetFen(START_FEN);
-  return READ_NEXT;
+  else
+    return READ_NEXT;
+  return NEW_POSITION;
 }
 
 // Leaving analysis changes nothing on the board: the engine waits, as after
