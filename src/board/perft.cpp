@@ -95,12 +95,31 @@ int Evasions(int ply, int s, int k) {
   return n;
 }
 
+// The last two plies: every move made and its replies counted, all in
+// one piece of code (flattened: make and unmake are too large for the
+// compiler to inline on its own here, and the calls cost more than the
+// code they would save).
+__attribute__((flatten)) u64 CountAfterEach(const s_move *first, const s_move *end, int ply) {
+  u64 count = 0;
+  for (const s_move *m = first; m < end; ++m) {
+    MakeMove(m->move, ply);
+    count += (u64)CountLegalMoves(ply + 1);
+    UnmakeMove(m->move, ply);
+  }
+  return count;
+}
+
 template <PerftLeaves LEAVES>
 u64 Tree(int depth, int ply, s_move *list, PerftTable *table) {
   if (depth == 1) return LEAVES == COUNT_LEAVES ? (u64)CountLegalMoves(ply) : (u64)(GenLegal(list, ply) - list);
   u64 count;
   if (table && PerftProbe(*table, depth, count)) return count;
   s_move *end = GenLegal(list, ply);
+  if (LEAVES == COUNT_LEAVES && depth == 2) {
+    count = CountAfterEach(list, end, ply);
+    if (table) PerftStore(*table, depth, count);
+    return count;
+  }
   count = 0;
   for (s_move *m = list; m < end; ++m) {
     MakeMove(m->move, ply);
