@@ -145,11 +145,13 @@ Next Help(const char *);
 struct Command {
   const char *word;
   Next (*run)(const char *arg);
+  bool listed = true;  // shown by help
 };
 
 // Place 0 is never looked up. An entry's command word is its text up to
 // a blank: "variant nocastle" is the variant command, listed with the one
-// variant beyond normal chess. Help lists the table as it stands.
+// variant beyond normal chess. Help lists the table as it stands, without
+// the take-back words GUIs send, which come last.
 const Command COMMANDS[] = {
     {"dummy", Ignore},     {"quit", Quit},         {"board", Board},
     {"new", New},          {"go", Go},             {"post", Post},
@@ -162,14 +164,13 @@ const Command COMMANDS[] = {
     {"analyze", Analyze},  {"exit", Exit},         {"ping", Ping},
     {"st", MoveTime},      {"help", Help},         {"variant nocastle", Variant},
     {".", Ignore},         {"?", Ignore},
+    {"undo", Unmove, false}, {"remove", Remove, false},
 };
 const int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
 
-// Words of the protocol that help does not list: take-back as GUIs send it.
-const Command UNLISTED[] = {{"undo", Unmove}, {"remove", Remove}};
-
 Next Help(const char *) {
-  for (const Command &command : COMMANDS) std::printf("%s\n", command.word);
+  for (const Command &command : COMMANDS)
+    if (command.listed) std::printf("%s\n", command.word);
   std::fflush(stdout);
   return READ_NEXT;
 }
@@ -192,8 +193,6 @@ const Command *FindCommand(const char *line, const char *&arg) {
     if (std::strcspn(entry, " ") == (size_t)length && std::strncmp(word, entry, length) == 0)
       found = &COMMANDS[i];
   }
-  for (const Command &command : UNLISTED)
-    if (!found && std::strcmp(word, command.word) == 0) found = &command;
   if (found) {
     arg = line + length;
     while (std::isspace((unsigned char)*arg)) ++arg;
