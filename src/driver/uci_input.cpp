@@ -15,24 +15,29 @@ namespace {
 // mode.
 const int UCI_LINE_ROOM = 65536;
 
-std::mutex queue_lock;
-std::condition_variable line_came;
-std::deque<std::string> waiting;  // guarded by queue_lock
+// The reader may still be taking a line while the process ends: the queue
+// and its guards are never destroyed, so that it never meets them gone.
+struct Queue {
+  std::mutex lock;
+  std::condition_variable line_came;
+  std::deque<std::string> lines;  // guarded by lock
+};
+Queue &queue = *new Queue;
 std::atomic<bool> unseen{false};  // a line or the end came since the last look
 std::atomic<bool> ended{false};
 
 void ReadLines() {
   static char text[UCI_LINE_ROOM];
   while (ReadLine(text, UCI_LINE_ROOM, stdin)) {
-    std::lock_guard<std::mutex> hold(queue_lock);
-    waiting.emplace_back(text);
+    std::lock_guard<std::mutex> hold(queue.lock);
+    queue.lines.emplace_back(text);
     unseen = true;
-    line_came.notify_one();
+    queue.line_came.notify_one();
   }
-  std::lock_guard<std::mutex> hold(queue_lock);
+  std::lock_guard<std::mutex> hold(queue.lock);
   ended = true;
   unseen = true;
-  line_came.notify_one();
+  queue.line_came.notify_one();
 }
 
 }  // namespace
@@ -43,21 +48,21 @@ void StartInputReader() {
 }
 
 bool TakeLine(std::string &line) {
-  std::unique_lock<std::mutex> hold(queue_lock);
-  line_came.wait(hold, [] { return !waiting.empty() || ended; });
-  if (waiting.empty()) return false;
-  line = std::move(waiting.front());
-  waiting.pop_front();
+  std::unique_lock<std::mutex> hold(queue.lock);
+  queue.line_came.wait(hold, [] { return !queue.lines.empty() || ended; });
+  if (queue.lines.empty()) return false;
+  line = std::move(queue.lines.front());
+  queue.lines.pop_front();
   return true;
 }
 
 bool TakeUrgentLine(bool (*urgent)(const std::string &line), std::string &line) {
   if (!unseen.load(std::memory_order_relaxed)) return false;
-  std::lock_guard<std::mutex> hold(queue_lock);
-  for (auto at = waiting.begin(); at != waiting.end(); ++at) {
+  std::lock_guard<std::mutex> hold(queue.lock);
+  for (auto at = queue.lines.begin(); at != queue.lines.end(); ++at) {
     if (urgent(*at)) {
       line = std::move(*at);
-      waiting.erase(at);
+      queue.lines.erase(at);
       return true;
     }
   }
@@ -66,8 +71,8 @@ bool TakeUrgentLine(bool (*urgent)(const std::string &line), std::string &line) 
 }
 
 void WaitForInput() {
-  std::unique_lock<std::mutex> hold(queue_lock);
-  line_came.wait(hold, [] { return unseen.load(); });
+  std::unique_lock<std::mutex> hold(queue.lock);
+  queue.line_came.wait(hold, [] { return unseen.load(); });
 }
 
 bool InputEnded() { return ended; }
