@@ -185,6 +185,7 @@ const char *SetUpFen(const char *fen) {
   game_index = 0;
   game_history[0] = GameRecord{hashkey, ep[0], fifty[0], castle[0], 0};
   GenerateRootMoves();
+  SLOW_CHECK(BoardIsOk(0));
   return nullptr;
 }
 
@@ -192,7 +193,6 @@ bool SetFen(const char *fen) {
   const char *error = SetUpFen(fen);
   if (error == nullptr && root_count == 0) error = "game over - no moves";
   if (error == nullptr) {
-    SLOW_CHECK(BoardIsOk(0));
     last_score = 0;
     game_state = IN_PROGRESS;
     ClearTables();
