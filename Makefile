@@ -42,7 +42,7 @@ all: build
 ifeq ($(PGO),1)
 PGO_FLAGS = -DVELMOR_PGO=use -DVELMOR_PGO_DIR=$(CURDIR)/build-pgo/profile
 build:
-	$(Q)$(call CONFIGURE,build-pgo,-DVELMOR_ARCH=$(ARCH) -DVELMOR_TESTS=OFF -DVELMOR_PGO=generate -DVELMOR_PGO_DIR=$(CURDIR)/build-pgo/profile)
+	$(Q)$(call CONFIGURE,build-pgo,-DVELMOR_ARCH=$(ARCH) -DCMAKE_CXX_FLAGS= -DVELMOR_TESTS=OFF -DVELMOR_PGO=generate -DVELMOR_PGO_DIR=$(CURDIR)/build-pgo/profile)
 	$(Q)$(call BUILD,build-pgo,--target velmor-bench velmor-perft)
 	$(Q)rm -rf build-pgo/profile
 	$(Q)./build-pgo/velmor-bench 6 >/dev/null
