@@ -1,9 +1,8 @@
 #include "search/hash.h"
 
-#include <sys/mman.h>
-
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include "board/keys.h"
 #include "search/order.h"
@@ -15,28 +14,6 @@ unsigned int hash_entries = 0;
 unsigned int hash_mask = 0;
 
 namespace {
-
-// The table's memory: fresh anonymous pages, which read as zero and which
-// the kernel supplies as the search first touches them, aligned to 2 MB
-// and offered as huge pages. In small pages nearly every probe of a table
-// larger than the TLB reaches misses it, and the prefetch that starts
-// the load waits for the page walk. The mapping as made, for unmapping.
-const size_t HUGE_PAGE = 2u << 20;
-void *mapping = nullptr;
-size_t mapping_bytes = 0;
-
-HashEntry *MapTable(size_t bytes) {
-  size_t length = bytes + HUGE_PAGE;
-  void *p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return nullptr;
-  uintptr_t start = (reinterpret_cast<uintptr_t>(p) + HUGE_PAGE - 1) & ~(uintptr_t)(HUGE_PAGE - 1);
-  void *aligned = reinterpret_cast<void *>(start);
-  // Advice only: without huge pages the table works the same.
-  madvise(aligned, bytes, MADV_HUGEPAGE);
-  mapping = p;
-  mapping_bytes = length;
-  return static_cast<HashEntry *>(aligned);
-}
 
 const u64 GENERATION_FIELD = 0xFFFFULL << 1;
 const u64 GENERATION_STEP = 1ULL << 1;
@@ -100,9 +77,11 @@ int InitHash(int megabytes) {
     hash_entries = s;
     hash_mask = (s - 1) & ~1u;
     // No object may be larger than PTRDIFF_MAX (2 GB on a 32-bit target):
-    // such a size counts as memory that ran short.
-    bool possible = s <= (PTRDIFF_MAX - HUGE_PAGE) / sizeof(HashEntry);
-    hash_table = possible ? MapTable((size_t)s * sizeof(HashEntry)) : nullptr;
+    // such a size counts as memory that ran short. Fresh zeroed pages are
+    // an empty table, and the kernel supplies them as the search first
+    // touches them.
+    bool possible = s <= PTRDIFF_MAX / sizeof(HashEntry);
+    hash_table = possible ? static_cast<HashEntry *>(std::calloc(s, sizeof(HashEntry))) : nullptr;
     if (hash_table) {
       assert(s <= LARGEST_TABLE);
       key_bits = ~GENERATION_FIELD;
@@ -132,7 +111,7 @@ void ClearTables() {
 }
 
 void FreeHash() {
-  if (hash_table != fallback_bucket) munmap(mapping, mapping_bytes);
+  if (hash_table != fallback_bucket) std::free(hash_table);
   // Whatever runs after this finds the one-bucket table, never freed memory.
   hash_table = fallback_bucket;
   hash_entries = 0;
