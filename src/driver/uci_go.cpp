@@ -33,18 +33,25 @@ int Clamped(long long value) {
   return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
 }
 
-bool IsUrgent(const std::string &line) {
+bool StartsSearch(const std::string &line) {
+  std::vector<std::string> words = SplitWords(line.c_str());
+  return !words.empty() && words[0] == "go";
+}
+
+// quit behind a waiting go would skip that search and its answer: it waits
+// its turn. The others lose nothing by acting now.
+bool IsUrgent(const std::string &line, bool behind_search) {
   std::vector<std::string> words = SplitWords(line.c_str());
   if (words.empty()) return false;
   const std::string &w = words[0];
-  return w == "isready" || w == "stop" || w == "ponderhit" || w == "quit";
+  return w == "isready" || w == "stop" || w == "ponderhit" || (w == "quit" && !behind_search);
 }
 
 // The stop hook: acts on the commands that cannot wait; true when the
 // search must end now.
 bool PollInput() {
   std::string line;
-  while (TakeUrgentLine(IsUrgent, line)) {
+  while (TakeUrgentLine(IsUrgent, StartsSearch, line)) {
     std::string command = SplitWords(line.c_str())[0];
     if (command == "isready") {
       PrintLine("readyok");
@@ -60,8 +67,14 @@ bool PollInput() {
       if (command == "quit") quit_asked = true;
     }
   }
-  // The GUI gone makes an answer pointless, as in the xboard mode.
-  if (InputEnded() || GuiGone()) stop_asked = true;
+  // The GUI gone makes an answer pointless, as in the xboard mode. The end
+  // of input is a quit after the last line: a search still waiting there
+  // runs first, unless only a command could end this one.
+  bool unbounded = search_limits.infinite && search_limits.max_depth == NO_DEPTH_LIMIT &&
+                   search_limits.max_nodes == 0;
+  bool for_command = running->infinite || pondering || unbounded;
+  if (InputEnded() && (for_command || !SearchWaits(StartsSearch))) stop_asked = true;
+  if (GuiGone()) stop_asked = true;
   return stop_asked;
 }
 

@@ -56,15 +56,18 @@ bool TakeLine(std::string &line) {
   return true;
 }
 
-bool TakeUrgentLine(bool (*urgent)(const std::string &line), std::string &line) {
+bool TakeUrgentLine(bool (*urgent)(const std::string &line, bool behind_search),
+                    bool (*starts)(const std::string &line), std::string &line) {
   if (!unseen.load(std::memory_order_relaxed)) return false;
   std::lock_guard<std::mutex> hold(queue.lock);
+  bool behind_search = false;
   for (auto at = queue.lines.begin(); at != queue.lines.end(); ++at) {
-    if (urgent(*at)) {
+    if (urgent(*at, behind_search)) {
       line = std::move(*at);
       queue.lines.erase(at);
       return true;
     }
+    behind_search = behind_search || starts(*at);
   }
   unseen = false;
   return false;
@@ -76,3 +79,10 @@ void WaitForInput() {
 }
 
 bool InputEnded() { return ended; }
+
+bool SearchWaits(bool (*starts)(const std::string &line)) {
+  std::lock_guard<std::mutex> hold(queue.lock);
+  for (const std::string &line : queue.lines)
+    if (starts(line)) return true;
+  return false;
+}

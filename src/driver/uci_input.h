@@ -11,13 +11,18 @@ void StartInputReader();
 // has ended and every line has been taken.
 bool TakeLine(std::string &line);
 // The first waiting line for which urgent is true, taken out of turn (the
-// others keep their order); false when there is none. Cheap when no line
-// has come since the last look: the search calls it at every clock check.
-bool TakeUrgentLine(bool (*urgent)(const std::string &line), std::string &line);
+// others keep their order); false when there is none. urgent is told
+// whether a line before it starts a search (starts is true for it). Cheap
+// when no line has come since the last look: the search calls it at every
+// clock check.
+bool TakeUrgentLine(bool (*urgent)(const std::string &line, bool behind_search),
+                    bool (*starts)(const std::string &line), std::string &line);
 // Waits until a line comes or the input ends, unless one has come since
 // the last look for urgent lines.
 void WaitForInput();
 // Whether standard input has ended (lines may still be waiting).
 bool InputEnded();
+// Whether a waiting line starts a search (starts is true for it).
+bool SearchWaits(bool (*starts)(const std::string &line));
 
 #endif
