@@ -1,5 +1,6 @@
 #include "driver/uci_go.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include "board/board.h"
@@ -101,13 +102,14 @@ void PrintInfo(const ThinkingLine &line) {
   PrintLine("%s", text);
 }
 
-// searchmoves: only the named moves, in the list's order.
+// searchmoves: only the named moves, in the root list's order; a move
+// named twice is kept once.
 void NarrowRootMoves(const std::vector<Move> &moves) {
   if (moves.empty()) return;
   int kept = 0;
   for (int i = 0; i < root_count; ++i)
-    for (Move m : moves)
-      if (root_moves[i].move == m) root_moves[kept++] = root_moves[i];
+    if (std::find(moves.begin(), moves.end(), root_moves[i].move) != moves.end())
+      root_moves[kept++] = root_moves[i];
   root_count = kept;
 }
 
