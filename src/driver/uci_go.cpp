@@ -189,7 +189,9 @@ bool RunGo(const GoRequest &go) {
   stop_asked = quit_asked = false;
   Move best = 0;
   if (root_count > 0) {
-    if (book_on && !go.infinite) best = book.BookMove();
+    // The book knows nothing of searchmoves: it could answer a move left
+    // out.
+    if (book_on && !go.infinite && go.search_moves.empty()) best = book.BookMove();
     if (best == 0) best = Search(go);
   }
   // After infinite or ponder, bestmove waits for stop (or ponderhit).
