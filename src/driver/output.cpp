@@ -29,6 +29,12 @@ void PrintLine(const char *format, ...) {
   std::fflush(stdout);
 }
 
+int AppendPv(char *text, int length, int room, const ThinkingLine &line, int first) {
+  for (int j = first; j < line.pv_length && length < room; ++j)
+    length += std::snprintf(text + length, room - length, " %s", MoveToText(line.pv[j]));
+  return length;
+}
+
 void PrintThinking(const ThinkingLine &line) {
   int t = (line.elapsed_ms + 5) / 10;
   int shown = line.score > MATE_BOUND ? line.score + MATE_SHOWN_SHIFT
@@ -38,8 +44,7 @@ void PrintThinking(const ThinkingLine &line) {
   char text[512];
   int length = std::snprintf(text, sizeof text, "%d %d %ld %lu %s%s", line.depth, shown, (long)t,
                              (unsigned long)line.nodes, MoveToText(line.pv[0]), mark);
-  for (int j = 1; j < line.pv_length && length < (int)sizeof text; ++j)
-    length += std::snprintf(text + length, sizeof text - length, " %s", MoveToText(line.pv[j]));
+  AppendPv(text, length, sizeof text, line, 1);
   PrintLine("%s", text);
 }
 

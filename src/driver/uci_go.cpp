@@ -97,8 +97,7 @@ void PrintInfo(const ThinkingLine &line) {
   length += std::snprintf(text + length, sizeof text - length, "%s nodes %u nps %llu time %d pv",
                           bound, line.nodes, nps, line.elapsed_ms);
   // The longest line, 64 moves of 6 characters and the figures, fits.
-  for (int j = 0; j < line.pv_length && length < (int)sizeof text; ++j)
-    length += std::snprintf(text + length, sizeof text - length, " %s", MoveToText(line.pv[j]));
+  AppendPv(text, length, sizeof text, line, 0);
   PrintLine("%s", text);
 }
 
