@@ -10,6 +10,16 @@ const u64 FILE_H = 0x8080808080808080ULL;
 
 inline u64 Shift(u64 b, int offset) { return offset > 0 ? b << offset : b >> -offset; }
 
+// The count of a set that is often empty, as a blocked slider's moves
+// are: without popcnt the test costs less than the portable count.
+inline int CountOrNone(u64 x) {
+#ifdef __POPCNT__
+  return PopCount(x);
+#else
+  return x ? PopCount(x) : 0;
+#endif
+}
+
 // Knights, bishops, rooks and queens of side s onto `allowed`: a pinned
 // man only along its ray, a pinned knight not at all. A queen's two sets
 // are disjoint, so her moves are the sum of both counts.
@@ -17,8 +27,8 @@ int PieceMoves(int s, u64 allowed, u64 pins) {
   int n = 0;
   for (u64 b = bbd[s + KNIGHT] & ~pins; b; b &= b - 1) n += PopCount(knight_att[LowestSquare(b)] & allowed);
   u64 diagonal = bbd[DIAGONAL_SLIDERS] & bbd[s], straight = bbd[STRAIGHT_SLIDERS] & bbd[s];
-  for (u64 b = diagonal & ~pins; b; b &= b - 1) n += PopCount(BishopAttacks(LowestSquare(b)) & allowed);
-  for (u64 b = straight & ~pins; b; b &= b - 1) n += PopCount(RookAttacks(LowestSquare(b)) & allowed);
+  for (u64 b = diagonal & ~pins; b; b &= b - 1) n += CountOrNone(BishopAttacks(LowestSquare(b)) & allowed);
+  for (u64 b = straight & ~pins; b; b &= b - 1) n += CountOrNone(RookAttacks(LowestSquare(b)) & allowed);
   for (u64 b = (diagonal | straight) & pins; b; b &= b - 1) {
     int c = LowestSquare(b);
     u64 moves = 0;
