@@ -10,7 +10,7 @@
 #include "driver/output.h"
 #include "driver/startup.h"
 #include "driver/uci_go.h"
-#include "driver/uci_input.h"
+#include "driver/input.h"
 #include "driver/uci_words.h"
 #include "search/hash.h"
 

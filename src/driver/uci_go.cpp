@@ -11,7 +11,7 @@
 #include "driver/movetext.h"
 #include "driver/output.h"
 #include "driver/startup.h"
-#include "driver/uci_input.h"
+#include "driver/input.h"
 #include "driver/uci_words.h"
 #include "search/clock.h"
 #include "search/score.h"

@@ -1,7 +1,7 @@
-// UCI input: the lines of standard input, read by a thread of their own so
+// Input: the lines of standard input, read by a thread of their own so
 // that a running search can act on the commands that cannot wait.
-#ifndef VELMOR_DRIVER_UCI_INPUT_H
-#define VELMOR_DRIVER_UCI_INPUT_H
+#ifndef VELMOR_DRIVER_INPUT_H
+#define VELMOR_DRIVER_INPUT_H
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "driver/uci_input.h"
+#include "driver/input.h"
 
 #include <atomic>
 #include <condition_variable>
