@@ -11,6 +11,7 @@
 #include "search/search.h"
 
 int iter_depth = 0;
+int root_index = 0;
 
 namespace {
 
@@ -46,6 +47,7 @@ int SearchRoot(int alpha, int beta) {
   ply_records[0].list_end = move_stack;
   int best = alpha;
   for (int i = 0; i < root_count; ++i) {
+    root_index = i;
     s_move *entry = root_moves + i;
     Move move = entry->move;
     MakeMove(move, 0);

@@ -27,6 +27,8 @@ struct SearchResult {
 };
 
 extern int iter_depth;
+// The place in root_moves of the root move being searched at iter_depth.
+extern int root_index;
 
 // Searches the game position's root moves (root_moves, best first when it
 // returns). Either hook may be null.
