@@ -4,8 +4,8 @@
 # directory), runs alternating on one pinned core; start-up times; the
 # parallel deep perft; then the deep perft counts.
 # Usage: tools/bench.sh [PATH-TO-velmor-perft]. May be set: RUNS (default
-# 3), CORE (the core to pin to, default the last one; empty: no pinning),
-# BASELINE, STOCKFISH (default: stockfish on PATH, else
+# 3), CORE (the core to pin to, default the last one this process may use;
+# empty: no pinning), BASELINE, STOCKFISH (default: stockfish on PATH, else
 # /usr/games/stockfish), PARALLEL=0 (skip the parallel perft), PERFT_HASH
 # (its table in MB, default 1024).
 set -u
@@ -16,7 +16,10 @@ runs=${RUNS:-3}
 stockfish=${STOCKFISH:-$(command -v stockfish || echo /usr/games/stockfish)}
 baseline=${BASELINE:-}
 cores=$(nproc)
-core=${CORE-$((cores - 1))}
+# The last core this process may run on (taskset or a container may leave
+# it only some), not the machine's last one.
+allowed=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status 2>/dev/null)
+core=${CORE-${allowed##*[,-]}}
 if [ ! -x "$perft" ]; then
   echo "bench.sh: no $perft (make build first)" >&2
   exit 2

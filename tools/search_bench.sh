@@ -7,9 +7,9 @@
 # (tools/search_timing.py).
 # Usage: tools/search_bench.sh [BUILD-DIR]; DEPTH passes a depth to
 # velmor-bench; RUNS (default 1), CORE (the core to pin to, default the
-# last one; empty: no pinning), BASELINE, STOCKFISH (default: stockfish on
-# PATH, else /usr/games/stockfish) and TIMING=0 (skip the timing run) may
-# be set.
+# last one this process may use; empty: no pinning), BASELINE, STOCKFISH
+# (default: stockfish on PATH, else /usr/games/stockfish) and TIMING=0
+# (skip the timing run) may be set.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -25,7 +25,10 @@ if [ -n "$baseline" ] && [ ! -x "$baseline/velmor-bench" ]; then
   echo "search_bench.sh: no $baseline/velmor-bench" >&2
   exit 2
 fi
-core=${CORE-$(($(nproc) - 1))}
+# The last core this process may run on (taskset or a container may leave
+# it only some), not the machine's last one.
+allowed=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status 2>/dev/null)
+core=${CORE-${allowed##*[,-]}}
 pin=()
 if [ -n "$core" ] && command -v taskset >/dev/null; then pin=(taskset -c "$core"); fi
 
