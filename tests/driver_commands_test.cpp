@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "board/board.h"
+#include "driver/budget.h"
 #include "driver/commands.h"
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/startup.h"
+#include "driver/uci_go.h"
+#include "driver/uci_words.h"
 #include "driver/settings.h"
 #include "support.h"
 
@@ -36,7 +40,7 @@ class DriverCommandsTest : public ::testing::Test {
 
 struct Level {
   const char *line;
-  int moves, minutes, seconds, increment, moves_left, move_time;
+  int moves, minutes, seconds, increment_ms, moves_left, move_time;
 };
 
 // Each line runs after the one before it: what a value that is not read
@@ -45,23 +49,33 @@ const Level LEVELS[] = {
     {"level 40 5 0\n", 40, 5, 0, 0, 40, 0},
     {"level 40 0:30 0\n", 40, 0, 30, 0, 40, 0},
     {"level 40 5 0\n", 40, 5, 0, 0, 40, 0},
-    {"level 0 2 12\n", 0, 2, 0, 12, 0, 0},
-    {"level 0 1:30 2\n", 0, 1, 30, 2, 0, 0},
-    {"level 30\n", 30, 1, 30, 2, 30, 0},
-    {"level 40 0 3\n", 40, 0, 0, 3, 40, 2},
-    {"level 0 0 1\n", 0, 0, 0, 1, 0, 0},  // an increment alone is a control
+    {"level 0 2 12\n", 0, 2, 0, 12000, 0, 0},
+    {"level 0 1:30 2\n", 0, 1, 30, 2000, 0, 0},
+    {"level 30\n", 30, 1, 30, 2000, 30, 0},
+    {"level 40 0 3\n", 40, 0, 0, 3000, 40, 2},
+    {"level 0 0 1\n", 0, 0, 0, 1000, 0, 0},  // an increment alone is a control
     {"level 0 0 0\n", 0, 0, 0, 0, 0, 2},
-    {"level 40 0:00 4\n", 40, 0, 0, 4, 40, 2},
-    {"level 40 0:-30 9\n", 40, 0, 0, 4, 40, 2},
-    {"level 40 0: 30 9\n", 40, 0, 0, 4, 40, 2},
-    {"level 40 5 -1\n", 40, 5, 0, -1, 40, 2},
+    {"level 40 0:00 4\n", 40, 0, 0, 4000, 40, 2},
+    {"level 40 0:-30 9\n", 40, 0, 0, 4000, 40, 2},
+    {"level 40 0: 30 9\n", 40, 0, 0, 4000, 40, 2},
+    {"level 40 5 -1\n", 40, 5, 0, -1000, 40, 2},
     {"level -1 5 0\n", -1, 5, 0, 0, -1, 2},
     {"level x 9 9\n", -1, 5, 0, 0, -1, 2},
     {"level 40 5 0\n", 40, 5, 0, 0, 40, 0},
     {"level 40 0:30 0\n", 40, 0, 30, 0, 40, 0},
     {"level 20 x 0\n", 20, 0, 30, 0, 20, 0},
     {"level\n", 20, 0, 30, 0, 20, 0},
-    {"LEVEL 10 3 1\n", 10, 3, 0, 1, 10, 0},
+    {"LEVEL 10 3 1\n", 10, 3, 0, 1000, 10, 0},
+    // Runners send the increment in seconds with a fraction.
+    {"level 0 0:10 0.1\n", 0, 0, 10, 100, 0, 0},
+    {"level 0 0:02 0.05\n", 0, 0, 2, 50, 0, 0},
+    {"level 0 5 1.5\n", 0, 5, 0, 1500, 0, 0},
+    {"level 0 5 0.0625\n", 0, 5, 0, 62, 0, 0},  // to the millisecond
+    {"level 0 0 0.5\n", 0, 0, 0, 500, 0, 0},    // a fraction alone is a control
+    {"level 0 5 0.\n", 0, 5, 0, 500, 0, 0},
+    {"level 0 5 .5\n", 0, 5, 0, 500, 0, 0},
+    {"level 0 5 0.1.2\n", 0, 5, 0, 500, 0, 0},
+    {"level 0 5 -0.1\n", 0, 5, 0, -100, 0, 2},
 };
 
 TEST_F(DriverCommandsTest, LevelReadsMinutesOrMinutesAndSeconds) {
@@ -71,9 +85,28 @@ TEST_F(DriverCommandsTest, LevelReadsMinutesOrMinutesAndSeconds) {
     EXPECT_EQ(level_moves, c.moves);
     EXPECT_EQ(level_minutes, c.minutes);
     EXPECT_EQ(level_seconds, c.seconds);
-    EXPECT_EQ(level_increment, c.increment);
+    EXPECT_EQ(level_increment, c.increment_ms);
     EXPECT_EQ(moves_left, c.moves_left);
     EXPECT_EQ(move_time, c.move_time);
+  }
+}
+
+// An xboard control gives the budget of the same control sent by UCI.
+TEST_F(DriverCommandsTest, LevelBudgetsMatchUciClocks) {
+  struct {
+    const char *level, *time, *go;
+  } cases[] = {
+      {"level 0 0:10 0.1\n", "time 1000\n", "go wtime 10000 btime 1 winc 100"},
+      {"level 0 0:02 0.05\n", "time 200\n", "go wtime 2000 btime 1 winc 50"},
+      {"level 0 5 2\n", "time 30000\n", "go wtime 300000 btime 1 winc 2000"},
+      {"level 0 5 2\n", "time 150\n", "go wtime 1500 btime 1 winc 2000"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.level);
+    Run({c.level, c.time});
+    int uci_budget = 0;
+    ASSERT_TRUE(GoBudget(ReadGo(SplitWords(c.go)), WHITE, uci_budget));
+    EXPECT_EQ(TimeBudget(), uci_budget);
   }
 }
 

@@ -56,9 +56,9 @@ int BudgetFor(const TimeControl &control) {
 }
 
 int TimeBudget() {
-  // The clock is in centiseconds, the increment and st in seconds.
+  // The clock is in centiseconds, st in seconds.
   TimeControl control = {move_time * 1000LL, level_moves,
-                         level_minutes * 60000LL + level_seconds * 1000LL, level_increment * 1000LL,
+                         level_minutes * 60000LL + level_seconds * 1000LL, level_increment,
                          moves_left, engine_clock * 10LL, clock_known};
   return BudgetFor(control);
 }

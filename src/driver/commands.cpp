@@ -1,6 +1,7 @@
 #include "driver/commands.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include "board/board.h"
@@ -54,9 +55,31 @@ Next Protover(const char *arg) {
   return READ_NEXT;
 }
 
-// level MOVES BASE INCREMENT, the base in minutes or minutes:seconds. Each
-// value is read in turn; from the first that is not a number on, the old
-// values stay.
+// An increment in seconds with an optional fraction, as runners send it
+// (0.1, 0.05), read to the millisecond; false when the text is no such
+// number (0., .5, 0.1.2), leaving ms as it was.
+bool ReadIncrement(const char *text, int &ms) {
+  int whole = 0, used = 0;
+  if (std::sscanf(text, "%d%n", &whole, &used) != 1) return false;
+  const char *at = text + used;
+  long long fraction = 0;
+  if (*at == '.') {
+    ++at;
+    if (!std::isdigit((unsigned char)*at)) return false;
+    for (int scale = 100; std::isdigit((unsigned char)*at); ++at, scale /= 10)
+      fraction += (*at - '0') * scale;
+    if (*at == '.') return false;
+  }
+  // The sign is the number's, also when the whole part is 0 (-0.1).
+  while (std::isspace((unsigned char)*text)) ++text;
+  long long value = whole * 1000LL + (*text == '-' ? -fraction : fraction);
+  ms = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
+  return true;
+}
+
+// level MOVES BASE INCREMENT, the base in minutes or minutes:seconds, the
+// increment in seconds. Each value is read in turn; from the first that is
+// not a number on, the old values stay.
 Next Level(const char *arg) {
   int used = 0;
   if (std::sscanf(arg, "%d%n", &level_moves, &used) == 1) {
@@ -67,7 +90,7 @@ Next Level(const char *arg) {
       if (arg[0] == ':' && std::isdigit((unsigned char)arg[1]) &&
           std::sscanf(arg + 1, "%d%n", &level_seconds, &used) == 1)
         arg += 1 + used;
-      std::sscanf(arg, "%d", &level_increment);
+      ReadIncrement(arg, level_increment);
     }
   }
   moves_left = level_moves;
