@@ -2,7 +2,8 @@
 // after a fail high or low, the thinking lines, the tables it starts from,
 // the limits and the stop hook.
 #include <algorithm>
-#include <regex>
+#include <cctype>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -23,6 +24,39 @@ std::vector<std::string> Lines(const std::string &text) {
 }
 
 int Depth(const std::string &line) { return std::stoi(line); }
+
+// A move in coordinates: a2a4, a promotion's letter after it.
+bool IsMoveText(const std::string &w) {
+  bool squares = w.size() >= 4 && w[0] >= 'a' && w[0] <= 'h' && w[1] >= '1' && w[1] <= '8' &&
+                 w[2] >= 'a' && w[2] <= 'h' && w[3] >= '1' && w[3] <= '8';
+  return squares && (w.size() == 4 || (w.size() == 5 && std::strchr("qrbn", w[4])));
+}
+
+bool IsNumber(const std::string &w, bool sign_allowed) {
+  size_t at = sign_allowed && w.size() > 1 && w[0] == '-' ? 1 : 0;
+  if (at == w.size()) return false;
+  for (; at < w.size(); ++at)
+    if (!std::isdigit((unsigned char)w[at])) return false;
+  return true;
+}
+
+// DEPTH SCORE TIME NODES MOVE[!?] MOVE..., single blanks between.
+bool IsThinkingLine(const std::string &line) {
+  std::vector<std::string> w;
+  size_t at = 0;
+  for (size_t blank; (blank = line.find(' ', at)) != std::string::npos; at = blank + 1)
+    w.push_back(line.substr(at, blank - at));
+  w.push_back(line.substr(at));
+  if (w.size() < 5 || !IsNumber(w[0], false) || !IsNumber(w[1], true) || !IsNumber(w[2], false) ||
+      !IsNumber(w[3], false))
+    return false;
+  std::string first = w[4];
+  if (first.back() == '!' || first.back() == '?') first.pop_back();
+  if (!IsMoveText(first)) return false;
+  for (size_t i = 5; i < w.size(); ++i)
+    if (!IsMoveText(w[i])) return false;
+  return true;
+}
 
 class ThinkTest : public ::testing::Test {
  protected:
@@ -65,10 +99,9 @@ TEST_F(ThinkTest, ThinkingLinesShowDepthScoreTimeNodesAndTheLine) {
   Move m = result.move;
   std::vector<std::string> lines = Lines(output);
   ASSERT_FALSE(lines.empty());
-  std::regex format("(\\d+) (-?\\d+) (\\d+) (\\d+) [a-h][1-8][a-h][1-8][qrbn]?[!?]?( [a-h][1-8][a-h][1-8][qrbn]?)*");
   int last_depth = 0;
   for (const std::string &line : lines) {
-    EXPECT_TRUE(std::regex_match(line, format)) << line;
+    EXPECT_TRUE(IsThinkingLine(line)) << line;
     EXPECT_GE(Depth(line), last_depth);
     last_depth = Depth(line);
   }
