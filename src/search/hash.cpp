@@ -79,8 +79,9 @@ int InitHash(int megabytes) {
     // No object may be larger than PTRDIFF_MAX (2 GB on a 32-bit target):
     // such a size counts as memory that ran short. Fresh zeroed pages are
     // an empty table, and the kernel supplies them as the search first
-    // touches them.
-    bool possible = s <= PTRDIFF_MAX / sizeof(HashEntry);
+    // touches them. Counted in bytes, which fit a size_t on either target
+    // (at most 2^27 slots of 16).
+    bool possible = (size_t)s * sizeof(HashEntry) <= (size_t)PTRDIFF_MAX;
     hash_table = possible ? static_cast<HashEntry *>(std::calloc(s, sizeof(HashEntry))) : nullptr;
     if (hash_table) {
       assert(s <= LARGEST_TABLE);
