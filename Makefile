@@ -3,10 +3,16 @@
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
+# The build directory (a check of its own builds elsewhere).
+BUILD_DIR ?= build
 # The instruction set, and PGO=1 for a build optimised from a profile of
-# the bench and perft (README, "Building for the machine at hand").
-ARCH ?= portable
-PGO ?= 0
+# the bench and perft (doc/development.md). Both default to what the build
+# directory was last configured with, so that a later `make build` keeps
+# them; ARCH=portable and PGO=0 go back.
+BUILT_ARCH := $(shell sed -n 's/^VELMOR_ARCH:[A-Z]*=//p' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null)
+BUILT_PGO := $(shell sed -n 's/^VELMOR_PGO:[A-Z]*=//p' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null)
+ARCH ?= $(or $(BUILT_ARCH),portable)
+PGO ?= $(if $(filter use,$(BUILT_PGO)),1,0)
 KIWIPETE = r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1
 SHELL = /bin/bash
 
@@ -32,33 +38,50 @@ CONFIGURE = cmake -S . -B $(1) $(CMAKE_FLAGS) $(2) $(CONFIGURED)
 BUILD = cmake --build $(1) -j $(JOBS) $(BUILD_FLAGS) $(2)
 CTEST = cd $(1) && set -o pipefail && ctest -j $(JOBS) --output-on-failure --no-tests=error $(PASSED_TESTS)
 
-.PHONY: all run build build32 test packages bench bench-against book
+.PHONY: all run build programs build32 test packages bench bench-against book
 
 all: build
 
 # The programs only: the engine and its tools, no tests. With PGO=1 they
 # are first built in build-pgo to record the profile of a short bench and
 # perft run, then in build from that profile.
+PGO_BUILD = $(abspath $(BUILD_DIR))-pgo
 ifeq ($(PGO),1)
-PGO_FLAGS = -DVELMOR_PGO=use -DVELMOR_PGO_DIR=$(CURDIR)/build-pgo/profile
+PGO_FLAGS = -DVELMOR_PGO=use -DVELMOR_PGO_DIR=$(PGO_BUILD)/profile
 build:
-	$(Q)$(call CONFIGURE,build-pgo,-DVELMOR_ARCH=$(ARCH) -DCMAKE_CXX_FLAGS= -DVELMOR_TESTS=OFF -DVELMOR_PGO=generate -DVELMOR_PGO_DIR=$(CURDIR)/build-pgo/profile)
-	$(Q)$(call BUILD,build-pgo,--target velmor-bench velmor-perft)
-	$(Q)rm -rf build-pgo/profile
-	$(Q)./build-pgo/velmor-bench 6 >/dev/null
-	$(Q)./build-pgo/velmor-perft 5 >/dev/null 2>&1
-	$(Q)./build-pgo/velmor-perft 4 "$(KIWIPETE)" >/dev/null 2>&1
-	$(Q)$(call CONFIGURE,build,-DVELMOR_ARCH=$(ARCH) $(PGO_FLAGS))
-	$(Q)$(call BUILD,build)
+	$(Q)$(call CONFIGURE,$(PGO_BUILD),-DVELMOR_ARCH=$(ARCH) -DCMAKE_CXX_FLAGS= -DVELMOR_TESTS=OFF -DVELMOR_PGO=generate -DVELMOR_PGO_DIR=$(PGO_BUILD)/profile)
+	$(Q)$(call BUILD,$(PGO_BUILD),--target velmor-bench velmor-perft)
+	$(Q)rm -rf $(PGO_BUILD)/profile
+	$(Q)$(PGO_BUILD)/velmor-bench 6 >/dev/null
+	$(Q)$(PGO_BUILD)/velmor-perft 5 >/dev/null 2>&1
+	$(Q)$(PGO_BUILD)/velmor-perft 4 "$(KIWIPETE)" >/dev/null 2>&1
+	$(Q)$(call CONFIGURE,$(BUILD_DIR),-DVELMOR_ARCH=$(ARCH) $(PGO_FLAGS))
+	$(Q)$(call BUILD,$(BUILD_DIR))
 else
 PGO_FLAGS = -DVELMOR_PGO=off
 build:
-	$(Q)$(call CONFIGURE,build,-DVELMOR_ARCH=$(ARCH) $(PGO_FLAGS))
-	$(Q)$(call BUILD,build)
+	$(Q)$(call CONFIGURE,$(BUILD_DIR),-DVELMOR_ARCH=$(ARCH) $(PGO_FLAGS))
+	$(Q)$(call BUILD,$(BUILD_DIR))
 endif
 
-run: build
-	./build/velmor
+# The programs that make build made, for install, run and bench: brought up
+# to date with the settings they were configured with, never configured
+# again (which would rebuild them portable, or without the profile); a
+# missing build is made with the defaults. Another user than the build's
+# owner (sudo make install) compiles nothing in the owner's tree: the build
+# is taken as it is, or refused when older than the sources.
+programs:
+	$(Q)if [ ! -f $(BUILD_DIR)/CMakeCache.txt ]; then \
+	  $(MAKE) build; \
+	elif [ "$$(stat -c %u $(BUILD_DIR))" = "$$(id -u)" ]; then \
+	  $(call BUILD,$(BUILD_DIR)); \
+	elif [ ! -x $(BUILD_DIR)/velmor ] || [ -n "$$(find src CMakeLists.txt -newer $(BUILD_DIR)/velmor -print -quit)" ]; then \
+	  echo "$(BUILD_DIR)/velmor is missing or older than the sources: run make build as the owner of $(BUILD_DIR) first" >&2; \
+	  exit 1; \
+	fi
+
+run: programs
+	$(BUILD_DIR)/velmor
 
 # The packages the tests need, installed where they are missing; then the
 # x86-64 target is built and tested, then the i386 one (-m32).
@@ -67,6 +90,8 @@ test: packages
 	$(Q)$(call CONFIGURE,build,-DVELMOR_ARCH=$(ARCH) -DVELMOR_PGO=off)
 	$(Q)$(call BUILD,build,--target all velmor-tests)
 	$(Q)$(call CTEST,build)
+	@echo "== make install: the build installed as make build made it"
+	$(Q)tests/install_check.sh
 	@echo "== i386 (-m32): the programs and the tests"
 	$(Q)$(call CONFIGURE,build32,-DVELMOR_ARCH=$(ARCH) -DCMAKE_CXX_FLAGS=-m32)
 	$(Q)$(call BUILD,build32,--target all velmor-tests)
@@ -79,13 +104,13 @@ build32:
 	$(Q)$(call CONFIGURE,build32,-DVELMOR_ARCH=$(ARCH) -DCMAKE_CXX_FLAGS=-m32)
 	$(Q)$(call BUILD,build32)
 
-bench: build
-	tools/bench.sh
-	tools/search_bench.sh
+bench: programs
+	tools/bench.sh $(BUILD_DIR)/velmor-perft
+	tools/search_bench.sh $(BUILD_DIR)
 
 # make bench with revision REV's build beside, in one run.
 REV ?= main
-bench-against: build
+bench-against: programs
 	tools/bench_against.sh $(REV)
 
 book:
@@ -102,11 +127,11 @@ book:
 # velmor's own arguments).
 GAMES ?= 50
 MATCH_ARGS ?=
-test-gui: build
-	python3 tests/gui/xboard_match.py --velmor build/velmor suite
+test-gui: programs
+	python3 tests/gui/xboard_match.py --velmor $(BUILD_DIR)/velmor suite
 
-match: build
-	python3 tests/gui/xboard_match.py --velmor build/velmor match --games $(GAMES) -- $(MATCH_ARGS)
+match: programs
+	python3 tests/gui/xboard_match.py --velmor $(BUILD_DIR)/velmor match --games $(GAMES) -- $(MATCH_ARGS)
 
 # The whole test suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a game under valgrind's memcheck.
@@ -119,8 +144,8 @@ test-sanitize:
 	  $(call CTEST,build-asan)
 	$(MAKE) test-valgrind
 
-test-valgrind: build
-	python3 tests/robustness/memcheck.py build/velmor
+test-valgrind: programs
+	$(Q)python3 tests/robustness/memcheck.py $(BUILD_DIR)/velmor
 
 # Random protocol runs against the ASan and UBSan build for SOAK_SECONDS,
 # Stockfish judging every move velmor plays and every result it prints;
@@ -164,13 +189,13 @@ fuzz: fuzz-build
 DESTDIR ?=
 BINDIR = $(PREFIX)/games
 MANDIR = $(PREFIX)/share/man/man6
-MADE_DIRS = build/install-made-dirs
-install: build
+MADE_DIRS = $(BUILD_DIR)/install-made-dirs
+install: programs
 	@for dir in "$(DESTDIR)$(BINDIR)" "$(DESTDIR)$(MANDIR)"; do \
 	  while [ ! -d "$$dir" ]; do echo "$$dir"; dir=$$(dirname "$$dir"); done; \
 	done >> $(MADE_DIRS)
 	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR)
-	install -m 755 build/velmor $(DESTDIR)$(BINDIR)/velmor
+	install -m 755 $(BUILD_DIR)/velmor $(DESTDIR)$(BINDIR)/velmor
 	install -m 644 doc/velmor.6 $(DESTDIR)$(MANDIR)/velmor.6
 
 uninstall:
