@@ -14,8 +14,11 @@ old=$(mktemp -d)
 trap 'rm -rf "$old"' EXIT
 
 git clone -q "$root" "$old/src" && git -C "$old/src" checkout -q "$rev" || exit 2
-echo "baseline: $rev ($(git -C "$old/src" rev-parse --short HEAD)), built in $old"
-cmake -S "$old/src" -B "$old/build" -DCMAKE_BUILD_TYPE=Release -DVELMOR_TESTS=OFF >/dev/null &&
+# The baseline with the instruction set of the build it is measured against.
+arch=$(sed -n 's/^VELMOR_ARCH:[A-Z]*=//p' "$new/CMakeCache.txt" 2>/dev/null)
+echo "baseline: $rev ($(git -C "$old/src" rev-parse --short HEAD)), built ${arch:-portable} in $old"
+cmake -S "$old/src" -B "$old/build" -DCMAKE_BUILD_TYPE=Release -DVELMOR_TESTS=OFF \
+  -DVELMOR_ARCH="${arch:-portable}" >/dev/null &&
   cmake --build "$old/build" -j "$(nproc)" --target velmor velmor-bench velmor-perft >/dev/null || exit 2
 
 BASELINE=$old/build "$root/tools/bench.sh" "$new/velmor-perft" || exit 1
