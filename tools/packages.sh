@@ -3,25 +3,34 @@
 # lacks: only those, non-interactively, when it runs as root with apt-get;
 # anywhere else it stops at once with the command to run.
 #
-#   tools/packages.sh GROUP...    GROUP: test (make test), ci (.ci/run besides)
+#   tools/packages.sh GROUP...    GROUP: test (make test), ci (.ci/run besides),
+#                                 gui (make test-gui alone)
 set -euo pipefail
 
 # make test: CMake, g++ for both targets (i386 through g++-multilib, which
 # brings the 32-bit C and C++ libraries), Debian's GoogleTest sources and
 # Python for the scripted tests.
 TEST_PACKAGES="cmake make g++ g++-multilib googletest python3"
-# .ci/run besides: clang and its runtime libraries (libFuzzer), valgrind,
-# the xboard games (xboard, an X server without a screen, Fairy-Max as the
-# opponent, polyglot as the UCI client) and Stockfish, the benchmarks'
-# yardstick.
-CI_PACKAGES="clang libclang-rt-14-dev valgrind xboard xvfb xauth fairymax polyglot stockfish"
+# .ci/run besides: clang and its runtime libraries (libFuzzer), valgrind
+# and Stockfish, the benchmarks' yardstick; and the GUI tests' list.
+CI_PACKAGES="clang libclang-rt-14-dev valgrind stockfish"
+# make test-gui: the GUIs (xboard, gnome-chess, pychess, tourney-manager),
+# an X server without a screen, Fairy-Max as the opponent, polyglot as the
+# UCI client; xdotool, ImageMagick (import, convert) and the accessibility
+# bindings to drive the GUIs, see them and read their widgets, a session
+# bus for gnome-chess, and the system's engines that gnome-chess must list
+# beside velmor.
+GUI_PACKAGES="xboard gnome-chess pychess tourney-manager xvfb xauth fairymax polyglot
+  xdotool imagemagick python3-pyatspi gir1.2-atspi-2.0 dbus-x11 at-spi2-core
+  gnuchess phalanx hoichess sjeng"
 
 wanted=""
 for group in "$@"; do
   case $group in
     test) wanted="$wanted $TEST_PACKAGES" ;;
-    ci) wanted="$wanted $CI_PACKAGES" ;;
-    *) echo "usage: $0 test|ci..." >&2; exit 2 ;;
+    ci) wanted="$wanted $CI_PACKAGES $GUI_PACKAGES" ;;
+    gui) wanted="$wanted $GUI_PACKAGES" ;;
+    *) echo "usage: $0 test|ci|gui..." >&2; exit 2 ;;
   esac
 done
 

@@ -27,7 +27,8 @@ every `go` with one `bestmove`, and each position it was sent, with the
 move it chose, is the start of the game that xboard recorded.
 
   xboard_match.py [--velmor BIN] [--jobs N] [--keep DIR] suite
-      the short games of `make test-gui`
+      the short games of `make test-gui`, then the other GUIs' tests
+      (OTHER_GUIS: gnome-chess, ...)
   xboard_match.py [...] match [--games 50] [--control mps] [--uci] [-- 64 -book]
       a longer match (velmor's own arguments after --): score, draws, faults;
       with --uci through polyglot
@@ -676,7 +677,25 @@ def Suite(args):
     verdicts = RunAll(args, cases)
     verdicts.append(RunAnalysis(args))
     Report(verdicts[-1])
+    for script in OTHER_GUIS:
+        verdicts.append(RunScript(args, script))
     return verdicts
+
+
+# The other GUIs' tests, each a script of its own that prints its findings
+# and exits non-zero on a fault.
+OTHER_GUIS = ["gnome_chess.py"]
+
+
+def RunScript(args, script):
+    verdict = Verdict(script)
+    command = [sys.executable, os.path.join(HERE, script), "--velmor", args.velmor]
+    if args.keep:
+        command += ["--keep", os.path.join(args.keep, os.path.splitext(script)[0])]
+    sys.stdout.flush()
+    if subprocess.run(command).returncode != 0:
+        verdict.faults.append("%s found a fault (above)" % script)
+    return verdict
 
 
 def Match(args):
