@@ -35,6 +35,17 @@ TEST_P(PerftCount, MatchesTheReference) {
   EXPECT_EQ(FirstDifference(before, TakeBoardSnapshot(), 1), "");
 }
 
+// The copy of the counting without the population count instruction, which
+// this machine may never choose by itself.
+TEST_P(PerftCount, MatchesTheReferenceWithoutPopcnt) {
+  const PerftCase &c = GetParam();
+  ASSERT_TRUE(SetPosition(c.fen));
+  const bool chosen = perft_popcnt;
+  perft_popcnt = false;
+  for (const auto &count : c.counts) EXPECT_EQ(Perft(count.first, 0, move_stack), count.second) << "depth " << count.first;
+  perft_popcnt = chosen;
+}
+
 // The usual test positions; the deep counts run in tools/perft.sh.
 const PerftCase SUITE[] = {
     PerftCase{"Start", START, {{1, 20}, {2, 400}, {3, 8902}, {4, 197281}, {5, 4865609}}},

@@ -21,4 +21,9 @@ u64 Perft(int depth, int ply, s_move *list, PerftLeaves leaves = COUNT_LEAVES,
 // the target sets with the same pin, check and en passant rules.
 int CountLegalMoves(int ply);
 
+// Whether the counting uses the population count instruction: chosen at
+// start-up from what the processor has (any x86-64 or i686 runs the
+// program); a test may set it false to run the other copy.
+extern bool perft_popcnt;
+
 #endif
