@@ -16,26 +16,29 @@ PGO ?= $(if $(filter use,$(BUILT_PGO)),1,0)
 KIWIPETE = r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1
 SHELL = /bin/bash
 
-# Quiet by default: the build's progress, warnings and errors, each failing
-# test with its output, and the summaries. V=1 shows the rest: CMake's
-# configuring, every compiler command, make's directory lines and every
-# test's line.
+# Quiet by default: the build's warnings and errors (and its progress on a
+# terminal), each failing test with its output, and the summaries. V=1
+# shows the rest: CMake's configuring, every compiler command, make's
+# directory lines and every test's line.
 V ?= 0
 ifeq ($(V),0)
 MAKEFLAGS += --no-print-directory
 Q = @
 CONFIGURED = >/dev/null
-BUILD_FLAGS =
 PASSED_TESTS = | grep -v -E '^ *(Start +[0-9]+: |[0-9]+/[0-9]+ Test +\#[0-9]+: .* Passed +[0-9.]+ sec$$)'
+PROGRESS = ^\[ *[0-9]+%\] (Building|Linking|Built target|Generating)|^(Consolidate compiler generated dependencies|Scanning dependencies) of target
+# A build directory's given targets built (the progress lines on a terminal
+# only, so that a log keeps to what matters).
+BUILD = if [ -t 1 ]; then cmake --build $(1) -j $(JOBS) $(2); \
+  else set -o pipefail; cmake --build $(1) -j $(JOBS) $(2) | { grep -v -E '$(PROGRESS)' || true; }; fi
 else
 Q =
 CONFIGURED =
-BUILD_FLAGS = --verbose
 PASSED_TESTS =
+BUILD = cmake --build $(1) -j $(JOBS) --verbose $(2)
 endif
-# A build directory configured, the given targets built, its tests run.
+# A build directory configured, its tests run.
 CONFIGURE = cmake -S . -B $(1) $(CMAKE_FLAGS) $(2) $(CONFIGURED)
-BUILD = cmake --build $(1) -j $(JOBS) $(BUILD_FLAGS) $(2)
 CTEST = cd $(1) && set -o pipefail && ctest -j $(JOBS) --output-on-failure --no-tests=error $(PASSED_TESTS)
 
 .PHONY: all run build programs build32 test packages bench bench-against book
@@ -128,7 +131,7 @@ book:
 GAMES ?= 50
 MATCH_ARGS ?=
 test-gui: programs
-	python3 tests/gui/xboard_match.py --velmor $(BUILD_DIR)/velmor suite
+	$(Q)python3 tests/gui/xboard_match.py --velmor $(BUILD_DIR)/velmor suite
 
 match: programs
 	python3 tests/gui/xboard_match.py --velmor $(BUILD_DIR)/velmor match --games $(GAMES) -- $(MATCH_ARGS)
@@ -137,12 +140,12 @@ match: programs
 # UndefinedBehaviorSanitizer, then a game under valgrind's memcheck.
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 test-sanitize:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+	$(Q)cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
 	  -DVELMOR_SLOW_CHECKS=ON $(CONFIGURED)
-	$(call BUILD,build-asan,--target all velmor-tests)
-	export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1; \
+	$(Q)$(call BUILD,build-asan,--target all velmor-tests)
+	$(Q)export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1; \
 	  $(call CTEST,build-asan)
-	$(MAKE) test-valgrind
+	$(Q)$(MAKE) test-valgrind
 
 test-valgrind: programs
 	$(Q)python3 tests/robustness/memcheck.py $(BUILD_DIR)/velmor
@@ -153,9 +156,9 @@ test-valgrind: programs
 SOAK_SECONDS ?= 600
 STOCKFISH ?= /usr/games/stockfish
 soak:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
-	cmake --build build-asan -j $(JOBS) --target velmor
-	python3 tests/soak/soak.py build-asan/velmor --seconds $(SOAK_SECONDS) --stockfish $(STOCKFISH) \
+	$(Q)cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" $(CONFIGURED)
+	$(Q)$(call BUILD,build-asan,--target velmor)
+	$(Q)python3 tests/soak/soak.py build-asan/velmor --seconds $(SOAK_SECONDS) --stockfish $(STOCKFISH) \
 	  --faults build-asan/soak-faults
 
 # libFuzzer targets (clang), each run for FUZZ_SECONDS from the committed
@@ -165,9 +168,9 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = fen movetext commands uci
 FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 fuzz-build:
-	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DVELMOR_TESTS=OFF -DVELMOR_FUZZ=ON -DVELMOR_SLOW_CHECKS=ON >/dev/null
-	cmake --build build-fuzz -j $(JOBS) $(FUZZ_TARGETS:%=--target velmor-fuzz-%)
+	$(Q)cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DVELMOR_TESTS=OFF -DVELMOR_FUZZ=ON -DVELMOR_SLOW_CHECKS=ON $(CONFIGURED)
+	$(Q)$(call BUILD,build-fuzz,$(FUZZ_TARGETS:%=--target velmor-fuzz-%))
 
 fuzz: fuzz-build
 	@mkdir -p build-fuzz/artifacts
