@@ -94,7 +94,7 @@ test: packages
 	$(Q)$(call BUILD,build,--target all velmor-tests)
 	$(Q)$(call CTEST,build)
 	@echo "== make install: the build installed as make build made it"
-	$(Q)tests/install_check.sh
+	$(Q)JOBS=$(JOBS) tests/install_check.sh
 	@echo "== i386 (-m32): the programs and the tests"
 	$(Q)$(call CONFIGURE,build32,-DVELMOR_ARCH=$(ARCH) -DCMAKE_CXX_FLAGS=-m32)
 	$(Q)$(call BUILD,build32,--target all velmor-tests)
