@@ -50,7 +50,8 @@ void PrintThinking(const ThinkingLine &line) {
 
 void SendFeatures() {
   PrintLine("feature done=0");
-  PrintLine("feature ping=0 setboard=1 time=1 variants=normal,nocastle");
+  // A string value is quoted: xboard rejects an unquoted one.
+  PrintLine("feature ping=0 setboard=1 time=1 variants=\"normal,nocastle\"");
   PrintLine("feature sigint=0 sigterm=0 colors=0 analyze=1");
   PrintLine("feature myname=\"%s\"", ENGINE_NAME);
   PrintLine("feature done=1");

@@ -44,11 +44,9 @@ void StartUp(int argc, char **argv) {
   PrintLine("\n%s by Harnek [01/27/05]", ENGINE_NAME);
   PrintLine("v1.3 additions by Tollin   [07/07/10]");
   PrintLine(book_on ? "internal book is on" : "internal book is off");
+  // The features wait for protover: a GUI reads done=1 as the end of its
+  // start-up, and before protover it allows only done=0.
   PrintLine("%d mb hash\n", megabytes);
-  PrintLine("feature setboard=1 time=1");
-  PrintLine("feature variants=\"normal,nocastle\"");
-  PrintLine("feature sigint=0 sigterm=0 colors=0");
-  PrintLine("feature reuse=0 analyze=1 done=1\n");
 
   SetFen(START_FEN);
 }

@@ -57,11 +57,6 @@ def startup_lines(megabytes, book):
         "internal book is " + book,
         "%s mb hash" % megabytes,
         "",
-        "feature setboard=1 time=1",
-        'feature variants="normal,nocastle"',
-        "feature sigint=0 sigterm=0 colors=0",
-        "feature reuse=0 analyze=1 done=1",
-        "",
     ]
 
 
