@@ -19,9 +19,16 @@ const char START_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0
 
 int HashRequest(int argc, char **argv) {
   if (argc < 2) return DEFAULT_HASH_MB;
-  int megabytes = ParseInt(argv[1]);
+  // Read as ParseInt reads (blanks, a minus, the leading digits), but a
+  // number of any length is bounded, never wrapped into range.
+  const char *text = argv[1];
+  while (std::isspace((unsigned char)*text)) ++text;
+  if (*text == '-') return MIN_HASH_MB;
+  long long megabytes = 0;
+  while (*text >= '0' && *text <= '9' && megabytes <= MAX_HASH_MB)
+    megabytes = megabytes * 10 + (*text++ - '0');
   if (megabytes <= MIN_HASH_MB) return MIN_HASH_MB;
-  return megabytes > MAX_HASH_MB ? MAX_HASH_MB : megabytes;
+  return megabytes > MAX_HASH_MB ? MAX_HASH_MB : (int)megabytes;
 }
 
 bool BookRequested(int argc, char **argv) {
