@@ -28,7 +28,7 @@ move it chose, is the start of the game that xboard recorded.
 
   xboard_match.py [--velmor BIN] [--jobs N] [--keep DIR] suite
       the short games of `make test-gui`, then the other GUIs' tests
-      (OTHER_GUIS: gnome-chess, ...)
+      (OTHER_GUIS: gnome-chess, xboard driven by a user, ...)
   xboard_match.py [...] match [--games 50] [--control mps] [--uci] [-- 64 -book]
       a longer match (velmor's own arguments after --): score, draws, faults;
       with --uci through polyglot
@@ -408,9 +408,10 @@ def Polyglot(engine_cmd, workdir, uci_options):
 
 def RunMatch(label, display, workdir, subject_cmd, control, games, fen=None,
              opponent_cmd=(FAIRYMAX,), subject_black_first=False, replay_cmd=None,
-             move_limit=0, material_draws=True, variant=None, uci_options=None):
+             move_limit=0, material_draws=True, variant=None, uci_options=None, ponder=False):
     """One xboard run of `games` games, colours alternating; returns a Verdict.
-    With uci_options (a list, maybe empty) velmor runs behind polyglot."""
+    With uci_options (a list, maybe empty) velmor runs behind polyglot; with
+    ponder both engines ponder."""
     os.makedirs(workdir, exist_ok=True)
     if uci_options is not None:
         subject_cmd = Polyglot(subject_cmd, workdir, uci_options)
@@ -433,7 +434,7 @@ def RunMatch(label, display, workdir, subject_cmd, control, games, fen=None,
         "-testClaims", "true", "-checkMates", "true", "-autoCallFlag", "true",
         "-materialDraws", "true" if material_draws else "false", "-trivialDraws", "false",
         "-adjudicateLossThreshold", "0", "-adjudicateDrawMoves", str(move_limit),
-        "-xponder", "-xexit", "-saveSettingsOnExit", "false",
+        "-ponder" if ponder else "-xponder", "-xexit", "-saveSettingsOnExit", "false",
         "-soundProgram", "true", "-animateMoving", "false", "-size", "small",
     ] + control.options
     # The first engine plays white in the first game unless told otherwise.
@@ -503,10 +504,12 @@ class Case:
     """One xboard run: `games` games of velmor (with its arguments) against
     Fairy-Max, colours alternating, velmor white in the first unless
     `black_first`; from `fen` when given; xboard declares a draw after
-    `move_limit` moves when that is not 0; in xboard's `variant` when given."""
+    `move_limit` moves when that is not 0; in xboard's `variant` when given;
+    both engines pondering with `ponder`."""
 
     def __init__(self, label, subject, control, games=1, fen=None, black_first=False,
-                 move_limit=0, material_draws=True, variant=None, uci_options=None):
+                 move_limit=0, material_draws=True, variant=None, uci_options=None,
+                 ponder=False):
         self.label = label
         self.subject = subject
         self.control = control
@@ -517,6 +520,7 @@ class Case:
         self.material_draws = material_draws
         self.variant = variant
         self.uci_options = uci_options
+        self.ponder = ponder
 
 
 # KB v KB with unlike bishops after black takes the pawn on g4 (or white
@@ -671,6 +675,9 @@ def Suite(args):
              move_limit=NOCASTLE_MOVE_LIMIT),
         Case("UCI, level 0 0:30 1", Subject(v), CONTROLS["subinc"], move_limit=limit,
              uci_options=[]),
+        # xboard sends hard; each engine thinks on the other's time.
+        Case("pondering, level 0 0:30 1", Subject(v), CONTROLS["subinc"], games=2,
+             move_limit=limit, ponder=True),
         Case("UCI, level 40 0:30 0, OwnBook", Subject(v), CONTROLS["sub"],
              black_first=True, move_limit=limit, uci_options=["OwnBook=true"]),
     ]
@@ -684,7 +691,7 @@ def Suite(args):
 
 # The other GUIs' tests, each a script of its own that prints its findings
 # and exits non-zero on a fault.
-OTHER_GUIS = ["gnome_chess.py"]
+OTHER_GUIS = ["gnome_chess.py", "xboard_gui.py"]
 
 
 def RunScript(args, script):
@@ -745,7 +752,7 @@ def RunAll(args, cases):
                                    c.games, c.fen, subject_black_first=c.black_first,
                                    replay_cmd=Subject(args.velmor), move_limit=c.move_limit,
                                    material_draws=c.material_draws, variant=c.variant,
-                                   uci_options=c.uci_options)
+                                   uci_options=c.uci_options, ponder=c.ponder)
                        for i, c in enumerate(cases)]
             for future in futures:
                 verdict = future.result()

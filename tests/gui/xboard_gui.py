@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""velmor inside xboard as a user drives it: Analysis Mode and Move Now.
+
+xboard runs under Xvfb with velmor behind a logging wrapper (engine_log.py)
+and is driven with the pointer and the keyboard (xdotool):
+
+- Analysis Mode from the start: moves are made on the board while velmor
+  analyses, one a second. After each, the first thinking line on the new
+  position (its first move is one of the side to move's) must come within
+  100 ms of the move in the log; velmor prints no move.
+- The analysis of the last position must still be deepening after 30 s: a
+  new thinking line at least that long after the move.
+- Machine White (Ctrl+W), xboard's 40 moves in 5 minutes (a search of
+  several seconds), then Move Now (Ctrl+M) a second into velmor's search:
+  xboard sends `?` and velmor's move must follow within MOVE_NOW_SECONDS.
+
+With xboard's default time control the analysis, too, would stop after a
+few seconds if it ran on a move's budget.
+
+  xboard_gui.py [--velmor BIN] [--shots DIR] [--keep DIR]
+"""
+
+import argparse
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from xboard_match import XBOARD, Display, Read, Stop  # noqa: E402
+
+# The moves made during the analysis, one a second.
+ANALYSIS_MOVES = ["e2e4", "e7e5", "g1f3", "b8c6"]
+MOVE_GAP = 1.0
+NEW_SEARCH_DEPTH = 3
+FIRST_LINE_SECONDS = 0.1
+DEEPENING_SECONDS = 30
+# A new depth can take a while: how long to wait for a line past 30 s.
+DEEPENING_WAIT = 120
+MOVE_NOW_SECONDS = 0.25
+# xboard's -size small: squares of 40 pixels with a line of 1 between.
+SQUARE, GAP = 40, 1
+THINKING = re.compile(r"^(\d+) -?\d+ \d+ \d+ ([a-h][1-8])[a-h][1-8]")
+START = {}
+for file in "abcdefgh":
+    START[file + "1"] = START[file + "2"] = "w"
+    START[file + "7"] = START[file + "8"] = "b"
+
+
+class XboardRun:
+    def __init__(self, workdir, display, velmor):
+        self.workdir, self.display = workdir, display
+        self.log = os.path.join(workdir, "engine.log")
+        engine = [sys.executable, os.path.join(HERE, "engine_log.py"), self.log,
+                  os.path.abspath(velmor)]
+        home = os.path.join(workdir, "home")
+        os.makedirs(home, exist_ok=True)
+        self.env = dict(os.environ, HOME=home, DISPLAY=":%d" % display.number)
+        self.env.pop("XAUTHORITY", None)
+        options = [
+            XBOARD, "-fcp", " ".join(shlex.quote(a) for a in engine), "-fd", workdir,
+            "-initialMode", "Analysis",
+            "-debugMode", "true", "-nameOfDebugFile", os.path.join(workdir, "xboard.debug"),
+            "-engineDebugOutput", "1", "-saveSettingsOnExit", "false", "-soundProgram", "true",
+            "-animateMoving", "false", "-size", "small",
+        ]
+        with open(os.path.join(workdir, "xboard.out"), "w") as out:
+            self.proc = subprocess.Popen(options, cwd=workdir, env=self.env,
+                                         stdin=subprocess.DEVNULL, stdout=out,
+                                         stderr=subprocess.STDOUT, start_new_session=True)
+        self.main = Until(lambda: self.Window("^xboard"), 30, "xboard showed no window")
+        # Without a window manager every window opens at the top left: the
+        # Engine Output window is moved off the board.
+        output = Until(lambda: self.Window("^Engine output"), 30, "no Engine Output window")
+        self.Xdo("windowmove", output, "400", "0")
+
+    def Xdo(self, *words):
+        return subprocess.run(["xdotool"] + list(words), env=self.env, capture_output=True,
+                              text=True).stdout
+
+    def Window(self, name):
+        found = self.Xdo("search", "--onlyvisible", "--name", name).split()
+        return found[0] if found else None
+
+    def Lines(self):
+        lines = []
+        for line in Read(self.log).splitlines():
+            parts = line.split(" ", 2)
+            if len(parts) >= 2:
+                lines.append((float(parts[0]), parts[1], parts[2] if len(parts) > 2 else ""))
+        return lines
+
+    def Square(self, square):
+        """The centre of a square on the screen, white at the bottom."""
+        geometry = self.Xdo("getwindowgeometry", "--shell", self.main)
+        values = dict(re.findall(r"(\w+)=(-?\d+)", geometry))
+        width, height = int(values["WIDTH"]), int(values["HEIGHT"])
+        x, y = int(values["X"]), int(values["Y"])
+        board = 8 * (SQUARE + GAP) + GAP
+        left, top = x + (width - board) // 2, y + height - board - (width - board) // 2
+        column, row = ord(square[0]) - ord("a"), 8 - int(square[1])
+        return (left + GAP + column * (SQUARE + GAP) + SQUARE // 2,
+                top + GAP + row * (SQUARE + GAP) + SQUARE // 2)
+
+    def Play(self, move):
+        for square in (move[:2], move[2:4]):
+            x, y = self.Square(square)
+            self.Xdo("mousemove", str(x), str(y), "click", "1")
+            time.sleep(0.1)
+
+    def Key(self, keys):
+        x, y = self.Square("d5")  # the pointer's window gets the keys
+        self.Xdo("mousemove", str(x), str(y), "key", keys)
+
+    def Shot(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
+        return path
+
+    def Close(self):
+        Stop(self.proc)
+
+
+def Until(probe, seconds, failure):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise RuntimeError(failure)
+
+
+def Sent(lines, text, after=0):
+    """The index of the first line sent to velmor after `after` that reads text."""
+    for i in range(after, len(lines)):
+        if lines[i][1] == ">" and lines[i][2] == text:
+            return i
+    return None
+
+
+def NewSearch(text, owner, side):
+    """Whether a thinking line opens a search for `side` on the board
+    `owner` (square: colour): a shallow depth, a first move of that side's.
+    A line of the search before the move is deeper, and for the same side
+    two moves earlier."""
+    match = THINKING.match(text)
+    return match and int(match.group(1)) <= NEW_SEARCH_DEPTH and owner.get(match.group(2)) == side
+
+
+def Analysis(run, faults, notes):
+    Until(lambda: any(THINKING.match(t) for _, d, t in run.Lines() if d == "<"), 30,
+          "no thinking line in analysis")
+    for move in ANALYSIS_MOVES:
+        run.Play(move)
+        time.sleep(MOVE_GAP)
+    last = Sent(run.Lines(), ANALYSIS_MOVES[-1])
+    if last is None:
+        faults.append("xboard did not send the moves %s in analysis" % " ".join(ANALYSIS_MOVES))
+        return
+    last = run.Lines()[last][0]
+    try:
+        deep = Until(lambda: next((t for s, d, t in run.Lines()
+                                   if d == "<" and THINKING.match(t)
+                                   and s >= last + DEEPENING_SECONDS), None),
+                     DEEPENING_SECONDS + DEEPENING_WAIT, "")
+        notes.append("still deepening %d s after the last move: %s" % (DEEPENING_SECONDS, deep))
+    except RuntimeError:
+        final = [(s, t) for s, d, t in run.Lines() if d == "<" and THINKING.match(t)]
+        faults.append("no thinking line %d s or more after the last move; the last was at "
+                      "%.1f s after it: %s" % (DEEPENING_SECONDS, final[-1][0] - last,
+                                               final[-1][1]))
+    # Each position's first line, now that every line is in.
+    lines = run.Lines()
+    owner, side, after = dict(START), "w", 0
+    for move in ANALYSIS_MOVES:
+        at = Sent(lines, move, after)
+        owner[move[2:4]] = owner.pop(move[:2])
+        side = "b" if side == "w" else "w"
+        after = at
+        first = next(((s, t) for s, d, t in lines[at + 1:]
+                      if d == "<" and NewSearch(t, owner, side)), None)
+        moved = lines[at][0]
+        if first is None:
+            faults.append("no thinking line on the position after %s" % move)
+            continue
+        delay = first[0] - moved
+        notes.append("%s at %.3f s, first line %.0f ms later: %s" %
+                     (move, moved, 1000 * delay, first[1]))
+        if delay > FIRST_LINE_SECONDS:
+            faults.append("the position after %s got its first thinking line %.0f ms after "
+                          "the move" % (move, 1000 * delay))
+    for _, direction, text in lines:
+        if direction == "<" and re.match(r"(move |Error|Illegal)", text):
+            faults.append("velmor said %r in analysis" % text)
+
+
+def MoveNow(run, faults, notes, shots):
+    before = len(run.Lines())
+    run.Key("ctrl+w")
+    go = Until(lambda: Sent(run.Lines(), "go", before), 10, "Machine White sent no go")
+    time.sleep(1)
+    run.Key("ctrl+m")
+    try:
+        asked = Until(lambda: Sent(run.Lines(), "?", go), 5, "Move Now sent no ?")
+    except RuntimeError as error:
+        faults.append(str(error))
+        return
+    asked_at = run.Lines()[asked][0]
+    try:
+        answer = Until(lambda: next(((s, t) for s, d, t in run.Lines()[asked:]
+                                     if d == "<" and t.startswith("move ")), None), 60, "")
+    except RuntimeError:
+        faults.append("no move in 60 s after Move Now")
+        return
+    delay = answer[0] - asked_at
+    notes.append("Move Now: ? at %.3f s, %r %.0f ms later (screenshot %s)" % (
+        asked_at, answer[1], 1000 * delay, run.Shot(os.path.join(shots, "xboard-move-now.png"))))
+    if delay > MOVE_NOW_SECONDS:
+        faults.append("velmor answered Move Now after %.2f s" % delay)
+
+
+def Main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--velmor", default=os.path.join(HERE, "..", "..", "build", "velmor"))
+    parser.add_argument("--shots", help="where the screenshots go")
+    parser.add_argument("--keep", metavar="DIR", help="keep the logs in DIR")
+    args = parser.parse_args()
+    if not shutil.which("xdotool") or not os.path.exists(XBOARD):
+        sys.exit("missing programs: install xboard, xdotool and imagemagick")
+    shots = args.shots or os.path.join(os.path.dirname(os.path.abspath(args.velmor)),
+                                       "gui-screenshots")
+    os.makedirs(shots, exist_ok=True)
+    workdir = args.keep or tempfile.mkdtemp(prefix="velmor-xboard-gui-")
+    os.makedirs(workdir, exist_ok=True)
+    faults, notes = [], []
+    start = time.time()
+    with Display(workdir) as display:
+        run = XboardRun(workdir, display, args.velmor)
+        try:
+            Analysis(run, faults, notes)
+            notes.append("analysis screenshot %s" % run.Shot(os.path.join(shots,
+                                                                          "xboard-analysis.png")))
+            MoveNow(run, faults, notes, shots)
+        except RuntimeError as error:
+            faults.append(str(error))
+        finally:
+            run.Close()
+    print("%-34s %s  %.0f s" % ("xboard: analysis, Move Now", "FAULT" if faults else "ok",
+                                time.time() - start))
+    for note in notes:
+        print("    " + note)
+    for fault in faults:
+        print("    fault: " + fault)
+    if faults or args.keep:
+        print("xboard's records are in %s" % workdir)
+    else:
+        shutil.rmtree(workdir, ignore_errors=True)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(Main())
