@@ -1,0 +1,311 @@
+// The last two plies of perft: the moves of a position counted from the
+// bitboards and rotated occupancies alone, and the moves before them made
+// and taken back in those alone. The mailbox, the key, the counts and the
+// per-ply slots stay as the position before the last two plies has them;
+// castling rights and the en passant square are passed along instead.
+// Everything is specialised by the side to move, S, and by HW, whether
+// the population count instruction may be used (perft.cpp compiles the
+// counting once for each).
+#ifndef VELMOR_BOARD_PERFT_COUNT_H
+#define VELMOR_BOARD_PERFT_COUNT_H
+
+#include "board/attack.h"
+#include "board/gen.h"
+
+namespace perft_count {
+
+const u64 FILE_A = 0x0101010101010101ULL;
+const u64 FILE_H = 0x8080808080808080ULL;
+
+template <int OFFSET>
+inline u64 Shift(u64 b) {
+  return OFFSET > 0 ? b << OFFSET : b >> -OFFSET;
+}
+
+// The builtin becomes the instruction only in code compiled for popcnt.
+template <bool HW>
+inline int Count(u64 x) {
+  return HW ? __builtin_popcountll(x) : PopCount(x);
+}
+
+// The count of a set that is often empty, as a blocked slider's moves
+// are: without popcnt the test costs less than the portable count.
+template <bool HW>
+inline int CountOrNone(u64 x) {
+  return HW ? __builtin_popcountll(x) : x ? PopCount(x) : 0;
+}
+
+// The directions of side S's pawns, and its ranks.
+template <int S>
+struct Pawns {
+  static const int AHEAD = S == WHITE ? 8 : -8;
+  static const int TOWARD_A = S == WHITE ? 7 : -9;
+  static const int TOWARD_H = S == WHITE ? 9 : -7;
+  static constexpr u64 THIRD = rank_mask[S == WHITE ? 2 : 5];
+  static constexpr u64 SEVENTH = rank_mask[S == WHITE ? 6 : 1];
+  static constexpr u64 LAST = rank_mask[S == WHITE ? 7 : 0];
+  // The squares from which a pawn of S attacks sq.
+  static u64 AttackersOf(int sq) { return S == WHITE ? bpawn_att[sq] : wpawn_att[sq]; }
+  // The squares a pawn of S on sq attacks.
+  static u64 AttacksFrom(int sq) { return S == WHITE ? wpawn_att[sq] : bpawn_att[sq]; }
+};
+
+// What the king of the side to move faces: the men that give check, the
+// pinned men and each pinned man's ray (the pinner's square and the
+// squares between it and the king), and the moves of the pinned sliders.
+// All found from the few enemy sliders on the king's lines.
+struct KingWatch {
+  u64 checkers;
+  u64 pinned;
+  int pinned_slider_moves;
+  u64 ray[64];
+};
+
+// A pinned bishop, rook or queen that moves along its pin line has the
+// squares between king and pinner but its own, and the pinner: as many
+// as there are squares between.
+template <bool HW, int S>
+inline void Watch(KingWatch &w, int k, u64 occ) {
+  const int E = S ^ BLACK;
+  u64 own = bbd[S];
+  u64 diagonal = bbd[DIAGONAL_SLIDERS] & bbd[E], straight = bbd[STRAIGHT_SLIDERS] & bbd[E];
+  w.checkers = (Pawns<S>::AttacksFrom(k) & bbd[E + PAWN]) | (knight_att[k] & bbd[E + KNIGHT]);
+  w.pinned = 0;
+  w.pinned_slider_moves = 0;
+  u64 snipers = (bishop_ray[k] & diagonal) | (rook_ray[k] & straight);
+  for (; snipers; snipers &= snipers - 1) {
+    int p = LowestSquare(snipers);
+    u64 shield = between[k][p] & occ;
+    if (!shield) {
+      w.checkers |= square_bit[p];
+    } else if (!(shield & (shield - 1)) && (shield & own)) {
+      int c = LowestSquare(shield);
+      w.pinned |= shield;
+      w.ray[c] = square_bit[p] | between[k][p];
+      u64 along = bishop_ray[k] & square_bit[p] ? bbd[DIAGONAL_SLIDERS] : bbd[STRAIGHT_SLIDERS];
+      if (along & shield) w.pinned_slider_moves += Count<HW>(between[k][p]);
+    }
+  }
+}
+
+// Knights, bishops, rooks and queens of S, not pinned, onto `allowed`. A
+// queen's two sets are disjoint, so her moves are the sum of both counts.
+template <bool HW, int S>
+inline int FreePieceMoves(u64 allowed, u64 pinned) {
+  int n = 0;
+  for (u64 b = bbd[S + KNIGHT] & ~pinned; b; b &= b - 1) n += Count<HW>(knight_att[LowestSquare(b)] & allowed);
+  u64 free = bbd[S] & ~pinned;
+  for (u64 b = bbd[DIAGONAL_SLIDERS] & free; b; b &= b - 1)
+    n += CountOrNone<HW>(BishopAttacks(LowestSquare(b)) & allowed);
+  for (u64 b = bbd[STRAIGHT_SLIDERS] & free; b; b &= b - 1)
+    n += CountOrNone<HW>(RookAttacks(LowestSquare(b)) & allowed);
+  return n;
+}
+
+// Pawn steps, double steps and captures of S's pawns not pinned, onto
+// `allowed` (en passant aside); a move to the last rank counts once per
+// promotion piece.
+template <bool HW, int S>
+inline int FreePawnMoves(u64 allowed, u64 pinned, u64 empty) {
+  typedef Pawns<S> P;
+  u64 enemy = bbd[S ^ BLACK] & allowed;
+  u64 pawns = bbd[S + PAWN] & ~pinned;
+  u64 once = Shift<P::AHEAD>(pawns) & empty;
+  u64 twice = Shift<P::AHEAD>(once & P::THIRD) & empty & allowed;
+  once &= allowed;
+  u64 west = Shift<P::TOWARD_A>(pawns & ~FILE_A) & enemy;
+  u64 east = Shift<P::TOWARD_H>(pawns & ~FILE_H) & enemy;
+  int n = Count<HW>(once) + Count<HW>(twice) + Count<HW>(west) + Count<HW>(east);
+  if (pawns & P::SEVENTH) n += 3 * (Count<HW>(once & P::LAST) + Count<HW>(west & P::LAST) + Count<HW>(east & P::LAST));
+  return n;
+}
+
+// The pinned pawns' moves along their rays.
+template <bool HW, int S>
+inline int PinnedPawnMoves(const KingWatch &w, u64 empty) {
+  typedef Pawns<S> P;
+  int n = 0;
+  for (u64 b = bbd[S + PAWN] & w.pinned; b; b &= b - 1) {
+    int c = LowestSquare(b);
+    u64 step = Shift<P::AHEAD>(square_bit[c]) & empty;
+    u64 moves = step | (Shift<P::AHEAD>(step & P::THIRD) & empty);
+    moves |= P::AttacksFrom(c) & bbd[S ^ BLACK];
+    moves &= w.ray[c];
+    n += Count<HW>(moves) * ((moves & P::LAST) ? 4 : 1);
+  }
+  return n;
+}
+
+// En passant onto e: a pinned capturer only along its ray, and never so
+// that both pawns leave the king's rank and open it to a rook or queen.
+template <int S>
+inline int EnPassantMoves(int e, int k, const KingWatch &w, u64 occ) {
+  const int E = S ^ BLACK;
+  u64 capturers = Pawns<S>::AttackersOf(e) & bbd[S + PAWN];
+  if (!capturers) return 0;
+  int d = e - Pawns<S>::AHEAD;
+  u64 danger = 0;
+  if ((d >> 3) == (k >> 3)) danger = bbd[STRAIGHT_SLIDERS] & bbd[E] & rank_mask[k >> 3];
+  int n = 0;
+  for (; capturers; capturers &= capturers - 1) {
+    int c = LowestSquare(capturers);
+    if ((w.pinned & square_bit[c]) && !(w.ray[c] & square_bit[e])) continue;
+    if (danger) {
+      if (!(between[c][k] & occ) && (RankAttacks(d) & danger)) continue;
+      if (!(between[d][k] & occ) && (RankAttacks(c) & danger)) continue;
+    }
+    ++n;
+  }
+  return n;
+}
+
+// Castling with the rights R: the king's path empty and unattacked (the
+// king is not in check here).
+template <int S>
+inline int CastlingMoves(int R, u64 occ) {
+  const int E = S ^ BLACK;
+  const int home = S == WHITE ? 0 : 56;
+  int n = 0;
+  if ((R & (S == WHITE ? CASTLE_WK : CASTLE_BK)) && !(occ & (square_bit[home + 5] | square_bit[home + 6])) &&
+      !Attacked(home + 5, E) && !Attacked(home + 6, E))
+    ++n;
+  if ((R & (S == WHITE ? CASTLE_WQ : CASTLE_BQ)) &&
+      !(occ & (square_bit[home + 1] | square_bit[home + 2] | square_bit[home + 3])) && !Attacked(home + 2, E) &&
+      !Attacked(home + 3, E))
+    ++n;
+  return n;
+}
+
+// Out of check: the king's steps, then (against a single checker) the
+// captures of the checker and the blocks. A pinned man never ends a
+// check: its ray and the checking line meet only at the king.
+template <bool HW, int S>
+inline int Evasions(int k, int e_sq, const KingWatch &w, u64 occ) {
+  const int E = S ^ BLACK;
+  // No king step may go straight away from a sliding checker: the king
+  // itself hides the square behind it.
+  u64 pawn_checkers = Pawns<S>::AttacksFrom(k) & bbd[E + PAWN];
+  unsigned lines = 0;
+  for (u64 c = w.checkers & ~pawn_checkers; c; c &= c - 1) lines |= 1u << (line_dir[LowestSquare(c)][k] + 9);
+  int n = 0;
+  for (u64 t = king_att[k] & ~bbd[S]; t; t &= t - 1) {
+    int to = LowestSquare(t);
+    if (!((lines >> (line_dir[k][to] + 9)) & 1) && !Attacked(to, E)) ++n;
+  }
+  if (w.checkers & (w.checkers - 1)) return n;
+
+  int checker = LowestSquare(w.checkers);
+  u64 target = square_bit[checker] | (line_dir[k][checker] ? between[k][checker] : 0);
+  n += FreePieceMoves<HW, S>(target, w.pinned) + FreePawnMoves<HW, S>(target, w.pinned, ~occ);
+  if (e_sq) {
+    bool pusher_checks = (Pawns<E>::AttacksFrom(e_sq - Pawns<S>::AHEAD) & bbd[S + KING]) != 0;
+    if ((target & square_bit[e_sq]) || pusher_checks) n += EnPassantMoves<S>(e_sq, k, w, occ);
+  }
+  return n;
+}
+
+// The legal moves of side S with castling rights R and en passant square
+// e_sq (0: none; else the square a double step just passed, whether or
+// not a pawn may take there).
+template <bool HW, int S>
+inline int CountMoves(int R, int e_sq) {
+  const int E = S ^ BLACK;
+  u64 own = bbd[S];
+  u64 occ = own | bbd[E];
+  int k = LowestSquare(bbd[S + KING]);
+  KingWatch w;
+  Watch<HW, S>(w, k, occ);
+  if (w.checkers) return Evasions<HW, S>(k, e_sq, w, occ);
+  int n = FreePieceMoves<HW, S>(~own, w.pinned) + w.pinned_slider_moves + FreePawnMoves<HW, S>(~0ULL, w.pinned, ~occ);
+  if (bbd[S + PAWN] & w.pinned) n += PinnedPawnMoves<HW, S>(w, ~occ);
+  for (u64 t = king_att[k] & ~own; t; t &= t - 1) n += !Attacked(LowestSquare(t), E);
+  if (R & (S == WHITE ? CASTLE_WK | CASTLE_WQ : CASTLE_BK | CASTLE_BQ)) n += CastlingMoves<S>(R, occ);
+  if (e_sq) n += EnPassantMoves<S>(e_sq, k, w, occ);
+  return n;
+}
+
+// Man `code` on or off the squares of m, in the bitboards (the rotated
+// occupancies apart).
+inline void Flip(int code, u64 m) {
+  bbd[code] ^= m;
+  bbd[ColourOf(code)] ^= m;
+  if (IsSlider(code)) {
+    if (SlidesDiagonally(code)) bbd[DIAGONAL_SLIDERS] ^= m;
+    if (SlidesStraight(code)) bbd[STRAIGHT_SLIDERS] ^= m;
+  }
+}
+
+// A square's occupancy flipped in the rotated occupancies.
+inline void FlipRotated(int sq) {
+  rot90 ^= rot90_bit[sq];
+  rot_a8h1 ^= rot_a8h1_bit[sq];
+  rot_a1h8 ^= rot_a1h8_bit[sq];
+}
+
+// Plays move of side S in the bitboards and rotated occupancies alone;
+// the same call takes it back.
+template <int S>
+inline void Toggle(Move move) {
+  int from = MoveFrom(move), to = MoveTo(move);
+  int captured = MoveCaptured(move), piece = MoveMover(move);
+  u64 f = square_bit[from], t = square_bit[to];
+  switch (MoveKind(move)) {
+    case CASTLE_SHORT:
+      Flip(piece, f | t);
+      Flip(S + ROOK, square_bit[from + 3] | square_bit[from + 1]);
+      FlipRotated(from);
+      FlipRotated(to);
+      FlipRotated(from + 3);
+      FlipRotated(from + 1);
+      return;
+    case CASTLE_LONG:
+      Flip(piece, f | t);
+      Flip(S + ROOK, square_bit[from - 4] | square_bit[from - 1]);
+      FlipRotated(from);
+      FlipRotated(to);
+      FlipRotated(from - 4);
+      FlipRotated(from - 1);
+      return;
+    case EN_PASSANT: {
+      int d = to - Pawns<S>::AHEAD;
+      Flip(piece, f | t);
+      Flip(captured, square_bit[d]);
+      FlipRotated(from);
+      FlipRotated(to);
+      FlipRotated(d);
+      return;
+    }
+    case PROMOTION:
+      Flip(piece, f);
+      Flip(S + MovePromo(move), t);
+      break;
+    default:
+      Flip(piece, f | t);
+      break;
+  }
+  FlipRotated(from);
+  if (captured)
+    Flip(captured, t);
+  else
+    FlipRotated(to);
+}
+
+// The replies to each move of side S from the position at ply, counted.
+template <bool HW, int S>
+inline u64 CountAfterEach(const s_move *first, const s_move *end, int ply) {
+  const int E = S ^ BLACK;
+  int R = castle[ply];
+  u64 count = 0;
+  for (const s_move *m = first; m < end; ++m) {
+    Move move = m->move;
+    Toggle<S>(move);
+    int e_sq = MoveKind(move) == DOUBLE_PUSH ? MoveTo(move) - Pawns<S>::AHEAD : 0;
+    count += (u64)CountMoves<HW, E>(R & castle_kept[MoveFrom(move)] & castle_kept[MoveTo(move)], e_sq);
+    Toggle<S>(move);
+  }
+  return count;
+}
+
+}  // namespace perft_count
+
+#endif
