@@ -16,12 +16,12 @@ TEST_PACKAGES="cmake make g++ g++-multilib googletest python3"
 CI_PACKAGES="clang libclang-rt-14-dev valgrind stockfish"
 # make test-gui: the GUIs (xboard, gnome-chess, pychess, tourney-manager),
 # an X server without a screen, Fairy-Max as the opponent, polyglot as the
-# UCI client; xdotool, ImageMagick (import, convert) and the accessibility
-# bindings to drive the GUIs, see them and read their widgets, a session
-# bus for gnome-chess, and the system's engines that gnome-chess must list
-# beside velmor.
+# UCI client; xdotool, xclip, ImageMagick (import, convert) and the
+# accessibility bindings to drive the GUIs, see them and read their
+# widgets, a session bus for gnome-chess and pychess, and the system's
+# engines that gnome-chess must list beside velmor.
 GUI_PACKAGES="xboard gnome-chess pychess tourney-manager xvfb xauth fairymax polyglot
-  xdotool imagemagick python3-pyatspi gir1.2-atspi-2.0 dbus-x11 at-spi2-core
+  xdotool xclip imagemagick python3-pyatspi gir1.2-atspi-2.0 dbus-x11 at-spi2-core
   gnuchess phalanx hoichess sjeng"
 
 wanted=""

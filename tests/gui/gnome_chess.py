@@ -37,6 +37,7 @@ except ImportError:
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from accessible import Accessibles  # noqa: E402
 from xboard_match import Display, Read, Replay, Stop, Subject  # noqa: E402
 
 GNOME_CHESS = "/usr/games/gnome-chess"
@@ -127,26 +128,7 @@ class Session:
         return path
 
     def Accessibles(self, name=None, role=None):
-        """Every node of gnome-chess's accessibility tree with that name and
-        role, in tree order."""
-        desktop = pyatspi.Registry.getDesktop(0)
-        found = []
-
-        def Walk(node, depth):
-            try:
-                if ((name is None or node.name == name) and
-                        (role is None or node.getRoleName() == role)):
-                    found.append(node)
-                if depth < 40:
-                    for i in range(node.childCount):
-                        Walk(node.getChildAtIndex(i), depth + 1)
-            except Exception:  # a node that went away while walking
-                pass
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == "gnome-chess":
-                Walk(app, 0)
-        return found
+        return Accessibles("gnome-chess", name, role)
 
     def ClickAccessible(self, node):
         box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

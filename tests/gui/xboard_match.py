@@ -28,7 +28,7 @@ move it chose, is the start of the game that xboard recorded.
 
   xboard_match.py [--velmor BIN] [--jobs N] [--keep DIR] suite
       the short games of `make test-gui`, then the other GUIs' tests
-      (OTHER_GUIS: gnome-chess, xboard driven by a user, tourney-manager, ...)
+      (OTHER_GUIS: gnome-chess, xboard driven by a user, pychess, tourney-manager)
   xboard_match.py [...] match [--games 50] [--control mps] [--uci] [-- 64 -book]
       a longer match (velmor's own arguments after --): score, draws, faults;
       with --uci through polyglot
@@ -691,7 +691,7 @@ def Suite(args):
 
 # The other GUIs' tests, each a script of its own that prints its findings
 # and exits non-zero on a fault.
-OTHER_GUIS = ["gnome_chess.py", "xboard_gui.py", "tourney.py"]
+OTHER_GUIS = ["gnome_chess.py", "xboard_gui.py", "pychess_game.py", "tourney.py"]
 
 
 def RunScript(args, script):
