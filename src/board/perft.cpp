@@ -3,32 +3,43 @@
 #include "board/perft_count.h"
 #include "board/perft_table.h"
 
+// The counting is compiled twice, each copy flattened into one piece of
+// code per side to move (the calls would cost more than the code they
+// save): one for processors with the population count instruction, into
+// whose code the builtin becomes that instruction, and one without it.
+// Other processors than x86 have a count of their own: there the popcnt
+// copy is plain code, and the one chosen.
+#if defined(__x86_64__) || defined(__i386__)
+#define POPCNT_CODE __attribute__((target("popcnt"), flatten))
+#else
+#define POPCNT_CODE __attribute__((flatten))
+#endif
+
 namespace {
 
 using perft_count::CountAfterEach;
 using perft_count::CountMoves;
 
-// The two compiled copies of the counting, each flattened into one piece
-// of code per side to move: only code compiled within a popcnt function
-// may use the instruction, and the calls would cost more than the code
-// they save.
 __attribute__((flatten)) u64 CountAfterEachPortable(const s_move *first, const s_move *end, int ply) {
   return side == WHITE ? CountAfterEach<false, WHITE>(first, end, ply) : CountAfterEach<false, BLACK>(first, end, ply);
 }
-__attribute__((target("popcnt"), flatten)) u64 CountAfterEachPopcnt(const s_move *first, const s_move *end,
-                                                                    int ply) {
+POPCNT_CODE u64 CountAfterEachPopcnt(const s_move *first, const s_move *end, int ply) {
   return side == WHITE ? CountAfterEach<true, WHITE>(first, end, ply) : CountAfterEach<true, BLACK>(first, end, ply);
 }
 __attribute__((flatten)) int CountMovesPortable(int ply) {
   return side == WHITE ? CountMoves<false, WHITE>(castle[ply], ep[ply]) : CountMoves<false, BLACK>(castle[ply], ep[ply]);
 }
-__attribute__((target("popcnt"), flatten)) int CountMovesPopcnt(int ply) {
+POPCNT_CODE int CountMovesPopcnt(int ply) {
   return side == WHITE ? CountMoves<true, WHITE>(castle[ply], ep[ply]) : CountMoves<true, BLACK>(castle[ply], ep[ply]);
 }
 
 bool CpuHasPopcnt() {
+#if defined(__x86_64__) || defined(__i386__)
   __builtin_cpu_init();
   return __builtin_cpu_supports("popcnt");
+#else
+  return true;
+#endif
 }
 
 template <PerftLeaves LEAVES>
