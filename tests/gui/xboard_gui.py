@@ -45,7 +45,7 @@ DEEPENING_WAIT = 120
 MOVE_NOW_SECONDS = 0.25
 # xboard's -size small: squares of 40 pixels with a line of 1 between.
 SQUARE, GAP = 40, 1
-THINKING = re.compile(r"^(\d+) -?\d+ \d+ \d+ ([a-h][1-8])[a-h][1-8]")
+THINKING = re.compile(r"^\s*(\d+)\.?\s+-?\d+\s+\d+\s+\d+\s+([a-h][1-8])[a-h][1-8]")
 START = {}
 for file in "abcdefgh":
     START[file + "1"] = START[file + "2"] = "w"
