@@ -224,11 +224,13 @@ inline int CountMoves(int R, int e_sq) {
   return n;
 }
 
-// Man `code` on or off the squares of m, in the bitboards (the rotated
-// occupancies apart).
+// Man `code` of side C on or off the squares of m, in the bitboards (the
+// rotated occupancies apart).
+template <int C>
 inline void Flip(int code, u64 m) {
+  SLOW_CHECK(ColourOf(code) == C);
   bbd[code] ^= m;
-  bbd[ColourOf(code)] ^= m;
+  bbd[C] ^= m;
   if (IsSlider(code)) {
     if (SlidesDiagonally(code)) bbd[DIAGONAL_SLIDERS] ^= m;
     if (SlidesStraight(code)) bbd[STRAIGHT_SLIDERS] ^= m;
@@ -251,16 +253,16 @@ inline void Toggle(Move move) {
   u64 f = square_bit[from], t = square_bit[to];
   switch (MoveKind(move)) {
     case CASTLE_SHORT:
-      Flip(piece, f | t);
-      Flip(S + ROOK, square_bit[from + 3] | square_bit[from + 1]);
+      Flip<S>(piece, f | t);
+      Flip<S>(S + ROOK, square_bit[from + 3] | square_bit[from + 1]);
       FlipRotated(from);
       FlipRotated(to);
       FlipRotated(from + 3);
       FlipRotated(from + 1);
       return;
     case CASTLE_LONG:
-      Flip(piece, f | t);
-      Flip(S + ROOK, square_bit[from - 4] | square_bit[from - 1]);
+      Flip<S>(piece, f | t);
+      Flip<S>(S + ROOK, square_bit[from - 4] | square_bit[from - 1]);
       FlipRotated(from);
       FlipRotated(to);
       FlipRotated(from - 4);
@@ -268,24 +270,24 @@ inline void Toggle(Move move) {
       return;
     case EN_PASSANT: {
       int d = to - Pawns<S>::AHEAD;
-      Flip(piece, f | t);
-      Flip(captured, square_bit[d]);
+      Flip<S>(piece, f | t);
+      Flip<S ^ BLACK>(captured, square_bit[d]);
       FlipRotated(from);
       FlipRotated(to);
       FlipRotated(d);
       return;
     }
     case PROMOTION:
-      Flip(piece, f);
-      Flip(S + MovePromo(move), t);
+      Flip<S>(piece, f);
+      Flip<S>(S + MovePromo(move), t);
       break;
     default:
-      Flip(piece, f | t);
+      Flip<S>(piece, f | t);
       break;
   }
   FlipRotated(from);
   if (captured)
-    Flip(captured, t);
+    Flip<S ^ BLACK>(captured, t);
   else
     FlipRotated(to);
 }
