@@ -675,8 +675,11 @@ def Suite(args):
              move_limit=NOCASTLE_MOVE_LIMIT),
         Case("UCI, level 0 0:30 1", Subject(v), CONTROLS["subinc"], move_limit=limit,
              uci_options=[]),
-        # xboard sends hard; each engine thinks on the other's time.
-        Case("pondering, level 0 0:30 1", Subject(v), CONTROLS["subinc"], games=2,
+        # xboard sends hard; each engine thinks on the other's time. One
+        # game a colour, side by side.
+        Case("pondering, level 0 0:30 1", Subject(v), CONTROLS["subinc"], move_limit=limit,
+             ponder=True),
+        Case("pondering, level 0 0:30 1", Subject(v), CONTROLS["subinc"], black_first=True,
              move_limit=limit, ponder=True),
         Case("UCI, level 40 0:30 0, OwnBook", Subject(v), CONTROLS["sub"],
              black_first=True, move_limit=limit, uci_options=["OwnBook=true"]),
@@ -856,7 +859,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--velmor", default=os.path.join(ROOT, "build", "velmor"))
-    parser.add_argument("--jobs", type=int, default=min(5, max(2, os.cpu_count() or 2)))
+    parser.add_argument("--jobs", type=int, default=min(8, max(2, (os.cpu_count() or 2) - 1)))
     parser.add_argument("--keep", metavar="DIR", help="keep xboard's records in DIR")
     sub = parser.add_subparsers(dest="mode", required=True)
     sub.add_parser("suite")
