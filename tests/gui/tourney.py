@@ -29,7 +29,7 @@ TOURNEY_MANAGER = "/usr/games/tourney-manager"
 # tourney-manager's -tc takes whole minutes; xboard takes the last of each
 # option, so these come after its own. xboard is told to judge claims, and
 # to write its debug log (what the engines said) to the game's log file.
-XBOARD_ARGS = ("-tc 0:20 -inc 0.2 -mps 0 -testClaims true -checkMates true "
+XBOARD_ARGS = ("-tc 0:10 -inc 0.1 -mps 0 -testClaims true -checkMates true "
                "-materialDraws true -trivialDraws false -autoCallFlag true "
                "-saveSettingsOnExit false -soundProgram true -animateMoving false -size small "
                "-nameOfDebugFile /dev/stdout")
@@ -62,7 +62,9 @@ def Main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--velmor", default=os.path.join(HERE, "..", "..", "build", "velmor"))
     parser.add_argument("--games", type=int, default=20)
-    parser.add_argument("--workers", type=int, default=max(1, min(10, (os.cpu_count() or 2) // 2)))
+    # A game keeps about one core busy (no pondering): half the games at once
+    # where the cores allow, one core left for the rest.
+    parser.add_argument("--workers", type=int, default=max(1, min(10, (os.cpu_count() or 2) - 1)))
     parser.add_argument("--keep", metavar="DIR", help="keep the tourney's files in DIR")
     args = parser.parse_args()
     if not os.path.exists(TOURNEY_MANAGER):
