@@ -252,11 +252,28 @@ void EngineTurn() {
   if (level_moves > 0 && --moves_left <= 0) moves_left = level_moves;
 }
 
-// A line that is no command: a move of the opponent, or nothing.
+// A word that has the form of a move: two squares and perhaps a promotion
+// letter, in either case, as TextToMove reads them.
+bool IsMoveWord(const char *word, int length) {
+  if (length != 4 && length != 5) return false;
+  for (int i = 0; i < 4; ++i) {
+    char c = (char)std::tolower((unsigned char)word[i]);
+    if (i % 2 == 0 ? c < 'a' || c > 'h' : c < '1' || c > '8') return false;
+  }
+  return length == 4 || std::strchr("nbrq", std::tolower((unsigned char)word[4])) != nullptr;
+}
+
+// A line that is no command: a move of the opponent, or nothing. A move
+// that is not legal now, or comes when no game is in progress, is refused
+// and changes nothing.
 Next OpponentMove(const char *line) {
-  if (GameOver()) return READ_NEXT;
-  Move m = TextToMove(line);
-  if (m == 0) return READ_NEXT;
+  int length = (int)std::strcspn(line, " \t\r\n\v\f");
+  if (!IsMoveWord(line, length)) return READ_NEXT;
+  Move m = GameOver() ? 0 : TextToMove(line);
+  if (m == 0) {
+    PrintLine("Illegal move: %.*s", length, line);
+    return READ_NEXT;
+  }
   game_state = MakeGameMove(m);
   if (GameOver()) ReportGameEnd();
   if (analyze_mode) return NEW_POSITION;
