@@ -170,7 +170,7 @@ TEST_F(DriverCommandsTest, MovesToGoCountDownAfterEachEngineMove) {
 TEST_F(DriverCommandsTest, NoMovesOnceTheGameIsStopped) {
   Run({"xboard\n", "result 1-0\n"});
   EXPECT_EQ(game_state, STOPPED);
-  EXPECT_EQ(Run({"e2e4\n", "go\n"}), "");
+  EXPECT_EQ(Run({"e2e4\n", "go\n"}), "Illegal move: e2e4\n");
   EXPECT_EQ(game_index, 0);
   Run({"new\n", "force\n", "e2e4\n"});
   EXPECT_EQ(game_state, IN_PROGRESS);
