@@ -12,6 +12,7 @@
 #include "board/check.h"
 #include "board/move.h"
 #include "driver/commands.h"
+#include "driver/input.h"
 
 // Engine start-up as the program does it (tables, keys, a 4 MB table),
 // the keys from the fixed seed, standard output sent to /dev/null and the

@@ -8,6 +8,7 @@
 #include "driver/engine_move.h"
 #include "driver/fen.h"
 #include "driver/game.h"
+#include "driver/input.h"
 #include "driver/movetext.h"
 #include "driver/output.h"
 #include "driver/settings.h"
@@ -291,33 +292,18 @@ bool ExecuteLine(const char *line) {
   return next != QUIT;
 }
 
-bool ReadLine(char *line, int room, std::FILE *in) {
-  for (;;) {
-    int n = 0, c = 0;
-    while (n < room - 1 && (c = std::getc(in)) != EOF) {
-      line[n++] = (char)c;
-      if (c == '\n') break;
-    }
-    line[n] = '\0';
-    if (n < room - 1 || line[n - 1] == '\n') return n > 0;
-    // A full buffer fits when the line feed or the end comes next; the
-    // line feed stays for the next read, an empty line as it always was.
-    c = std::getc(in);
-    if (c == '\n') std::ungetc(c, in);
-    if (c == EOF || c == '\n') return true;
-    // Longer: no part of it may act, not even a tail that reads as a
-    // command.
-    while (c != EOF && c != '\n') c = std::getc(in);
-  }
-}
-
 void CommandLoop() {
-  char line[LINE_ROOM];
+  StartInputReader(IsUciCommand);
+  std::string line;
   bool first = true;
   do {
-    if (!xboard_mode && GameOver()) std::fputs("cmd: ", stdout);
-    if (!ReadLine(line, stdin)) Shutdown(1);
-    if (first && IsUciCommand(line)) UciLoop();
+    // Flushed: this thread's reads no longer flush a terminal's output.
+    if (!xboard_mode && GameOver()) {
+      std::fputs("cmd: ", stdout);
+      std::fflush(stdout);
+    }
+    if (!TakeLine(line)) Shutdown(1);
+    if (first && IsUciCommand(line.c_str())) UciLoop();
     first = false;
-  } while (ExecuteLine(line));
+  } while (ExecuteLine(line.c_str()));
 }

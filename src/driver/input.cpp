@@ -2,11 +2,9 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
-#include "driver/commands.h"
 
 namespace {
 
@@ -15,49 +13,93 @@ namespace {
 // mode.
 const int UCI_LINE_ROOM = 65536;
 
+struct Entry {
+  std::string text;
+  int passed_over;  // lines passed over before this one, from the start
+};
+
 // The reader may still be taking a line while the process ends: the queue
 // and its guards are never destroyed, so that it never meets them gone.
-// They are made only when UCI mode starts the reader, so that the xboard
-// mode allocates nothing beyond its tables.
 struct Queue {
   std::mutex lock;
   std::condition_variable line_came;
-  std::deque<std::string> lines;  // guarded by lock
+  std::deque<Entry> lines;  // guarded by lock
+  int passed_over = 0;      // guarded by lock
 };
 Queue *queue = nullptr;
 std::atomic<bool> unseen{false};  // a line or the end came since the last look
 std::atomic<bool> ended{false};
+std::atomic<unsigned> arrivals{0};
+int passed_over_taken = 0;  // the main thread's
 
-void ReadLines() {
+void Push(const char *text, int passed_over) {
+  std::lock_guard<std::mutex> hold(queue->lock);
+  queue->passed_over = passed_over;
+  queue->lines.push_back(Entry{text, passed_over});
+  ++arrivals;
+  unseen = true;
+  queue->line_came.notify_one();
+}
+
+void ReadLines(bool (*wide)(const char *first_line)) {
   static char text[UCI_LINE_ROOM];
-  while (ReadLine(text, UCI_LINE_ROOM, stdin)) {
-    std::lock_guard<std::mutex> hold(queue->lock);
-    queue->lines.emplace_back(text);
-    unseen = true;
-    queue->line_came.notify_one();
+  int passed_over = 0;
+  if (ReadLine(text, LINE_ROOM, stdin, &passed_over)) {
+    Push(text, passed_over);
+    int room = wide(text) ? UCI_LINE_ROOM : LINE_ROOM;
+    while (ReadLine(text, room, stdin, &passed_over)) Push(text, passed_over);
   }
   std::lock_guard<std::mutex> hold(queue->lock);
+  queue->passed_over = passed_over;
   ended = true;
+  ++arrivals;
   unseen = true;
   queue->line_came.notify_one();
 }
 
 }  // namespace
 
-void StartInputReader() {
+bool ReadLine(char *line, int room, std::FILE *in, int *passed_over) {
+  for (;;) {
+    int n = 0, c = 0;
+    while (n < room - 1 && (c = std::getc(in)) != EOF) {
+      line[n++] = (char)c;
+      if (c == '\n') break;
+    }
+    line[n] = '\0';
+    if (n < room - 1 || line[n - 1] == '\n') return n > 0;
+    // A full buffer fits when the line feed or the end comes next; the
+    // line feed stays for the next read, an empty line as it always was.
+    c = std::getc(in);
+    if (c == '\n') std::ungetc(c, in);
+    if (c == EOF || c == '\n') return true;
+    // Longer: no part of it may act, not even a tail that reads as a
+    // command.
+    while (c != EOF && c != '\n') c = std::getc(in);
+    if (passed_over) ++*passed_over;
+  }
+}
+
+void StartInputReader(bool (*wide)(const char *first_line)) {
   queue = new Queue;
   // Never joined: the process ends while the reader waits for input.
-  std::thread(ReadLines).detach();
+  std::thread(ReadLines, wide).detach();
 }
 
 bool TakeLine(std::string &line) {
   std::unique_lock<std::mutex> hold(queue->lock);
   queue->line_came.wait(hold, [] { return !queue->lines.empty() || ended; });
-  if (queue->lines.empty()) return false;
-  line = std::move(queue->lines.front());
+  if (queue->lines.empty()) {
+    passed_over_taken = queue->passed_over;
+    return false;
+  }
+  line = std::move(queue->lines.front().text);
+  passed_over_taken = queue->lines.front().passed_over;
   queue->lines.pop_front();
   return true;
 }
+
+int LinesPassedOver() { return passed_over_taken; }
 
 bool TakeUrgentLine(bool (*urgent)(const std::string &line, bool behind_search),
                     bool (*starts)(const std::string &line), std::string &line) {
@@ -65,15 +107,24 @@ bool TakeUrgentLine(bool (*urgent)(const std::string &line, bool behind_search),
   std::lock_guard<std::mutex> hold(queue->lock);
   bool behind_search = false;
   for (auto at = queue->lines.begin(); at != queue->lines.end(); ++at) {
-    if (urgent(*at, behind_search)) {
-      line = std::move(*at);
+    if (urgent(at->text, behind_search)) {
+      line = std::move(at->text);
       queue->lines.erase(at);
       return true;
     }
-    behind_search = behind_search || starts(*at);
+    behind_search = behind_search || starts(at->text);
   }
   unseen = false;
   return false;
+}
+
+bool TakeFirstLine(bool (*take)(const std::string &line), std::string &line) {
+  if (!queue) return false;
+  std::lock_guard<std::mutex> hold(queue->lock);
+  if (queue->lines.empty() || !take(queue->lines.front().text)) return false;
+  line = std::move(queue->lines.front().text);
+  queue->lines.pop_front();
+  return true;
 }
 
 void WaitForInput() {
@@ -83,9 +134,27 @@ void WaitForInput() {
 
 bool InputEnded() { return ended; }
 
-bool SearchWaits(bool (*starts)(const std::string &line)) {
+bool LineWaits(bool (*match)(const std::string &line), std::string *found) {
+  if (!queue) return false;
   std::lock_guard<std::mutex> hold(queue->lock);
-  for (const std::string &line : queue->lines)
-    if (starts(line)) return true;
+  for (const Entry &entry : queue->lines) {
+    if (match(entry.text)) {
+      if (found) *found = entry.text;
+      return true;
+    }
+  }
   return false;
+}
+
+bool LinesWaiting() {
+  if (!queue) return false;
+  std::lock_guard<std::mutex> hold(queue->lock);
+  return !queue->lines.empty();
+}
+
+unsigned InputArrivals() { return arrivals.load(std::memory_order_relaxed); }
+
+void WaitForArrival(unsigned seen) {
+  std::unique_lock<std::mutex> hold(queue->lock);
+  queue->line_came.wait(hold, [seen] { return arrivals.load() != seen; });
 }

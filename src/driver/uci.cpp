@@ -151,7 +151,6 @@ bool UciExecute(const char *line) {
 void UciLoop() {
   book_default = book_on;
   Identify();
-  StartInputReader();
   std::string line;
   while (TakeLine(line))
     if (!UciExecute(line.c_str())) Shutdown(0);
