@@ -28,6 +28,10 @@ const int RESIGN_SCORE = -600;
 const int RESIGN_MATERIAL_GAP = 500;
 const int WORD_ROOM = 12;  // a command word has at most 11 characters
 
+// In analysis, a position whose search input ended (or that no search has
+// seen yet): it is analysed once no line waits.
+bool analysis_due = false;
+
 // NEW_POSITION: the position changed by a command; analysed in analyze
 // mode, otherwise the engine waits for a move or go.
 enum Next { READ_NEXT, ENGINE_TURN, NEW_POSITION, QUIT };
@@ -157,6 +161,7 @@ Next Variant(const char *arg) {
 Next Exit(const char *) {
   if (analyze_mode) {
     analyze_mode = false;
+    analysis_due = false;
     force_mode = true;
     return READ_NEXT;
   }
@@ -234,11 +239,9 @@ void ReportGameEnd() {
     PrintResult();
 }
 
-// In analysis the search shows its thinking and plays nothing.
-void EngineTurn() {
-  if (GameOver()) return;
-  Move m = EngineMove();
-  if (analyze_mode) return;
+// Announces the engine's move and plays it; the result, or a resignation,
+// after it.
+void PlayEngineMove(Move m) {
   PrintLine("move %s", MoveToText(m));
   game_state = MakeGameMove(m);
   if (GameOver()) {
@@ -251,6 +254,19 @@ void EngineTurn() {
     }
   }
   if (level_moves > 0 && --moves_left <= 0) moves_left = level_moves;
+}
+
+// The engine's move, unless input calls its search off.
+void EngineTurn() {
+  if (GameOver()) return;
+  Move m = EngineMove();
+  if (m) PlayEngineMove(m);
+}
+
+// The lines waiting run first: moves that a GUI sends at once are analysed
+// as the one position they lead to, and the end of input ends the run.
+void AnalyseWhenDue() {
+  if (analysis_due && !GameOver() && !LinesWaiting() && !InputEnded()) analysis_due = Analyse();
 }
 
 // A word that has the form of a move: two squares and perhaps a promotion
@@ -281,16 +297,27 @@ Next OpponentMove(const char *line) {
   return force_mode ? READ_NEXT : ENGINE_TURN;
 }
 
-}  // namespace
-
-bool ExecuteLine(const char *line) {
+Next RunLine(const char *line) {
   while (std::isspace((unsigned char)*line)) ++line;
   const char *arg = nullptr;
   const Command *command = FindCommand(line, arg);
-  Next next = command ? command->run(arg) : OpponentMove(line);
-  if (next == ENGINE_TURN || (next == NEW_POSITION && analyze_mode)) EngineTurn();
+  return command ? command->run(arg) : OpponentMove(line);
+}
+
+}  // namespace
+
+bool ExecuteLine(const char *line) {
+  Next next = RunLine(line);
+  if (analyze_mode) {
+    if (next == ENGINE_TURN || next == NEW_POSITION) analysis_due = true;
+    AnalyseWhenDue();
+  } else if (next == ENGINE_TURN) {
+    EngineTurn();
+  }
   return next != QUIT;
 }
+
+void RunSettingLine(const char *line) { RunLine(line); }
 
 void CommandLoop() {
   StartInputReader(IsUciCommand);

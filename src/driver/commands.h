@@ -10,7 +10,11 @@ extern int engine_side;
 // Reads and runs commands until quit; Shutdown(1) at the end of input.
 void CommandLoop();
 // Runs one input line, a command or a move, with the engine's answer when
-// it is the engine's turn; false after quit.
+// it is the engine's turn, or in analysis the analysis of the position once
+// no line waits; false after quit.
 bool ExecuteLine(const char *line);
+// Runs a line's command and nothing after it: for the commands that a
+// search answers while it runs (ping, time, otim).
+void RunSettingLine(const char *line);
 
 #endif

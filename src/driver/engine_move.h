@@ -1,5 +1,6 @@
 // The engine's answer in the game position: the book's move, or a search
-// within the settings' limits.
+// within the settings' limits; the analysis search; and what input
+// arriving meanwhile does to each.
 #ifndef VELMOR_DRIVER_ENGINE_MOVE_H
 #define VELMOR_DRIVER_ENGINE_MOVE_H
 
@@ -9,7 +10,16 @@
 extern int last_score;
 
 // Sets engine_side to the side to move; prints the book line or, with
-// post, the thinking lines.
+// post, the thinking lines. While it searches, `?` ends the search with the
+// best move so far, `quit` ends the run, and force, new, result, setboard,
+// undo and remove call the search off: then it returns 0 and they wait
+// their turn. Other lines wait until the move is played.
 Move EngineMove();
+// Searches the game position without a time limit, with the thinking lines
+// when post is on, until the depth limit, a mate, or input: `.` and ping
+// first in the waiting lines are answered at once (`.` with a status
+// line); any other line, or the end of input, ends the search. True when
+// input ended it.
+bool Analyse();
 
 #endif
