@@ -164,7 +164,7 @@ void StartEngine(bool book) {
 
 void ResetEngine() {
   std::srand(1);
-  force_mode = xboard_mode = analyze_mode = false;
+  force_mode = xboard_mode = analyze_mode = ponder = false;
   book_on = book_switch;
   engine_side = WHITE;
   ResetSettings();

@@ -27,7 +27,7 @@ class DriverCommandsTest : public ::testing::Test {
 
   static void StartUpSettings() {
     ResetSettings();
-    force_mode = xboard_mode = analyze_mode = book_on = false;
+    force_mode = xboard_mode = analyze_mode = book_on = ponder = false;
   }
 
   // Runs the lines; what they wrote.

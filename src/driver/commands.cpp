@@ -19,6 +19,7 @@ bool force_mode = false;
 bool xboard_mode = false;
 bool analyze_mode = false;
 int engine_side = WHITE;
+bool ponder = false;
 
 namespace {
 
@@ -43,6 +44,8 @@ Next Go(const char *) { force_mode = false; return ENGINE_TURN; }
 Next Post(const char *) { post = true; return READ_NEXT; }
 Next NoPost(const char *) { post = false; return READ_NEXT; }
 Next Ignore(const char *) { return READ_NEXT; }
+Next Hard(const char *) { ponder = true; return READ_NEXT; }
+Next Easy(const char *) { ponder = false; return READ_NEXT; }
 Next Xboard(const char *) { xboard_mode = true; force_mode = true; return READ_NEXT; }
 Next Force(const char *) { force_mode = true; return READ_NEXT; }
 Next Result(const char *) { game_state = STOPPED; return READ_NEXT; }
@@ -184,7 +187,7 @@ struct Command {
 const Command COMMANDS[] = {
     {"dummy", Ignore},     {"quit", Quit},         {"board", Board},
     {"new", New},          {"go", Go},             {"post", Post},
-    {"nopost", NoPost},    {"easy", Ignore},       {"hard", Ignore},
+    {"nopost", NoPost},    {"easy", Easy},         {"hard", Hard},
     {"xboard", Xboard},    {"protover", Protover}, {"sd", Depth},
     {"level", Level},      {"time", Clock},        {"otim", Ignore},
     {"random", Ignore},    {"unmove", Unmove},     {"force", Force},
@@ -256,11 +259,15 @@ void PlayEngineMove(Move m) {
   if (level_moves > 0 && --moves_left <= 0) moves_left = level_moves;
 }
 
-// The engine's move, unless input calls its search off.
+// The engine's move, unless input calls its search off; with pondering on,
+// its answer to each predicted reply too.
 void EngineTurn() {
   if (GameOver()) return;
   Move m = EngineMove();
-  if (m) PlayEngineMove(m);
+  while (m) {
+    PlayEngineMove(m);
+    m = ponder && !GameOver() ? Ponder() : 0;
+  }
 }
 
 // The lines waiting run first: moves that a GUI sends at once are analysed

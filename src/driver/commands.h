@@ -6,6 +6,7 @@ extern bool force_mode;
 extern bool xboard_mode;
 extern bool analyze_mode;
 extern int engine_side;
+extern bool ponder;  // hard: after its move the engine thinks on the reply
 
 // Reads and runs commands until quit; Shutdown(1) at the end of input.
 void CommandLoop();

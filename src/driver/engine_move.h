@@ -1,6 +1,6 @@
 // The engine's answer in the game position: the book's move, or a search
-// within the settings' limits; the analysis search; and what input
-// arriving meanwhile does to each.
+// within the settings' limits; the analysis and the pondering searches;
+// and what input arriving meanwhile does to each.
 #ifndef VELMOR_DRIVER_ENGINE_MOVE_H
 #define VELMOR_DRIVER_ENGINE_MOVE_H
 
@@ -21,5 +21,12 @@ Move EngineMove();
 // line); any other line, or the end of input, ends the search. True when
 // input ended it.
 bool Analyse();
+// After the engine's move, searches the position after the reply it
+// expects (the second move of its last line) without a time limit, time
+// and otim applied meanwhile. The reply arriving turns it into the timed
+// search of the engine's answer, whose move it returns; anything else
+// ends it with the reply taken back, and it returns 0 (as it does when
+// the last search expected no reply, or the reply ends the game).
+Move Ponder();
 
 #endif

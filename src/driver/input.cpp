@@ -146,6 +146,8 @@ bool LineWaits(bool (*match)(const std::string &line), std::string *found) {
   return false;
 }
 
+bool ReadingInput() { return queue != nullptr; }
+
 bool LinesWaiting() {
   if (!queue) return false;
   std::lock_guard<std::mutex> hold(queue->lock);

@@ -49,6 +49,9 @@ bool InputEnded();
 bool LineWaits(bool (*match)(const std::string &line), std::string *found = nullptr);
 // Whether a waiting line starts a search (starts is true for it).
 inline bool SearchWaits(bool (*starts)(const std::string &line)) { return LineWaits(starts); }
+// Whether the reader runs: without it (a test calling the commands
+// itself) no line ever comes.
+bool ReadingInput();
 // Whether any line waits. Without a reader (a test calling the commands
 // itself) none ever does.
 bool LinesWaiting();
