@@ -274,6 +274,7 @@ def Run(args, workdir, shots):
                     at = session.Play(move)
                     answer = session.WaitEngineMove(at)
                     notes.append("we played %s, velmor answered %s" % (move, answer))
+                time.sleep(1)  # the last move's animation
                 shot = session.Shot("gnome-chess-goes-on.png")
                 notes.append("the game after the undo: %s (screenshot %s)" % (
                     " ".join(session.Moves()), shot))
