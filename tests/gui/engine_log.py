@@ -5,7 +5,8 @@
 
 Runs ENGINE with its arguments and passes every line both ways, writing
 each to LOG with the seconds since the start: "12.345 > line" for what the
-GUI sent, "12.350 < line" for what the engine said. The engine gets the
+GUI sent, "12.350 < line" for what the engine said, "0.001 # ..." for the
+wrapper's own notes (the engine's process id, its end). The engine gets the
 GUI's end of input when the GUI closes its pipe; signals from the GUI are
 passed on, so that a GUI that stops its engine that way still can.
 """
@@ -30,6 +31,7 @@ def Main():
             log.write("%.3f %s %s\n" % (time.monotonic() - start, direction, text))
 
     child = subprocess.Popen(engine, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    Write("#", b"engine pid %d" % child.pid)  # for a test that watches its CPU time
     for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(number, lambda n, _: child.send_signal(n))
 

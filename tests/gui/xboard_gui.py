@@ -8,8 +8,8 @@ and is driven with the pointer and the keyboard (xdotool):
   analyses, one a second. After each, the first thinking line on the new
   position (its first move is one of the side to move's) must come within
   100 ms of the move in the log; velmor prints no move.
-- The analysis of the last position must still be deepening after 30 s: a
-  new thinking line at least that long after the move.
+- The analysis of the last position must still be deepening 30 s after it
+  began: velmor's process busy searching then (its CPU time).
 - Machine White (Ctrl+W), xboard's 40 moves in 5 minutes (a search of
   several seconds), then Move Now (Ctrl+M) a second into velmor's search:
   xboard sends `?` and velmor's move must follow within MOVE_NOW_SECONDS.
@@ -40,8 +40,8 @@ MOVE_GAP = 1.0
 NEW_SEARCH_DEPTH = 3
 FIRST_LINE_SECONDS = 0.1
 DEEPENING_SECONDS = 30
-# A new depth can take a while: how long to wait for a line past 30 s.
-DEEPENING_WAIT = 120
+# The analysis's CPU time over this window must be at least that share.
+CPU_WINDOW, CPU_BUSY = 2.0, 0.5
 MOVE_NOW_SECONDS = 0.25
 # xboard's -size small: squares of 40 pixels with a line of 1 between.
 SQUARE, GAP = 40, 1
@@ -94,6 +94,12 @@ class XboardRun:
             if len(parts) >= 2:
                 lines.append((float(parts[0]), parts[1], parts[2] if len(parts) > 2 else ""))
         return lines
+
+    def CpuSeconds(self):
+        """The CPU time that velmor has used."""
+        pid = re.search(r"^[\d.]+ # engine pid (\d+)$", Read(self.log), re.M).group(1)
+        fields = Read("/proc/%s/stat" % pid).rsplit(")", 1)[-1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def Square(self, square):
         """The centre of a square on the screen, white at the bottom."""
@@ -152,39 +158,55 @@ def NewSearch(text, owner, side):
     return match and int(match.group(1)) <= NEW_SEARCH_DEPTH and owner.get(match.group(2)) == side
 
 
+def FirstLine(lines, move, after, owner, side):
+    """The index of `move` sent after line `after`, and the first thinking
+    line (seconds, text) on the position after it, or None."""
+    at = Sent(lines, move, after)
+    if at is None:
+        return None, None
+    first = next(((s, t) for s, d, t in lines[at + 1:]
+                  if d == "<" and NewSearch(t, owner, side)), None)
+    return at, first
+
+
 def Analysis(run, faults, notes):
     Until(lambda: any(THINKING.match(t) for _, d, t in run.Lines() if d == "<"), 30,
           "no thinking line in analysis")
+    # The board (square: colour) and the side to move after each move.
+    boards, owner, side = [], dict(START), "w"
     for move in ANALYSIS_MOVES:
-        run.Play(move)
-        time.sleep(MOVE_GAP)
-    last = Sent(run.Lines(), ANALYSIS_MOVES[-1])
-    if last is None:
-        faults.append("xboard did not send the moves %s in analysis" % " ".join(ANALYSIS_MOVES))
-        return
-    last = run.Lines()[last][0]
-    try:
-        deep = Until(lambda: next((t for s, d, t in run.Lines()
-                                   if d == "<" and THINKING.match(t)
-                                   and s >= last + DEEPENING_SECONDS), None),
-                     DEEPENING_SECONDS + DEEPENING_WAIT, "")
-        notes.append("still deepening %d s after the last move: %s" % (DEEPENING_SECONDS, deep))
-    except RuntimeError:
-        final = [(s, t) for s, d, t in run.Lines() if d == "<" and THINKING.match(t)]
-        faults.append("no thinking line %d s or more after the last move; the last was at "
-                      "%.1f s after it: %s" % (DEEPENING_SECONDS, final[-1][0] - last,
-                                               final[-1][1]))
-    # Each position's first line, now that every line is in.
-    lines = run.Lines()
-    owner, side, after = dict(START), "w", 0
-    for move in ANALYSIS_MOVES:
-        at = Sent(lines, move, after)
+        owner = dict(owner)
         owner[move[2:4]] = owner.pop(move[:2])
         side = "b" if side == "w" else "w"
-        after = at
-        first = next(((s, t) for s, d, t in lines[at + 1:]
-                      if d == "<" and NewSearch(t, owner, side)), None)
-        moved = lines[at][0]
+        boards.append((owner, side))
+        run.Play(move)
+        time.sleep(MOVE_GAP)
+    # The last position's analysis, 30 s after it began: still searching.
+    # A new depth can take minutes to show, its CPU time shows at once.
+    try:
+        Until(lambda: FirstLine(run.Lines(), ANALYSIS_MOVES[-1], 0, *boards[-1])[1], 60, "")
+    except RuntimeError:
+        faults.append("no analysis of the position after %s within 60 s" % ANALYSIS_MOVES[-1])
+        return
+    time.sleep(DEEPENING_SECONDS)
+    used = run.CpuSeconds()
+    time.sleep(CPU_WINDOW)
+    busy = (run.CpuSeconds() - used) / CPU_WINDOW
+    final = [t for _, d, t in run.Lines() if d == "<" and THINKING.match(t)]
+    notes.append("%d s into the last position's analysis velmor searched %.0f%% of %.0f s; "
+                 "its last line: %s" % (DEEPENING_SECONDS, 100 * busy, CPU_WINDOW,
+                                        final[-1] if final else "(none)"))
+    if busy < CPU_BUSY:
+        faults.append("velmor no longer searched %d s into the last position's analysis "
+                      "(%.0f%% of a core)" % (DEEPENING_SECONDS, 100 * busy))
+    # Each position's first line, now that every line is in.
+    lines, after = run.Lines(), 0
+    for move, board in zip(ANALYSIS_MOVES, boards):
+        at, first = FirstLine(lines, move, after, *board)
+        if at is None:
+            faults.append("xboard did not send %s in analysis" % move)
+            return
+        after, moved = at, lines[at][0]
         if first is None:
             faults.append("no thinking line on the position after %s" % move)
             continue
