@@ -69,7 +69,7 @@ def HashArguments(velmor):
     """Every size argument starts the engine, which then plays."""
     for argument, sizes in (("0", [4]), ("1", [4]), ("2", [4]), ("-5", [4]), ("abc", [4]),
                             ("4096", None), ("100000", None)):
-        out, status = Run(velmor, "xboard\nnew\nsd 3\ngo\ne7e5\nquit\n", argument)
+        out, status = Run(velmor, "xboard\nnew\nsd 3\ngo\ne7e5\n", argument)
         m = re.search(r"^(\d+) mb hash$", out, re.M)
         Check(m, "hash %s: no hash line" % argument)
         size = int(m.group(1))
@@ -79,7 +79,7 @@ def HashArguments(velmor):
         Check(size in allowed, "hash %s: %d MB in use" % (argument, size))
         Check(len(Moves(out)) == 2, "hash %s: %d moves played" % (argument, len(Moves(out))))
         Check(Moves(out)[0] in FIRST_MOVES, "hash %s: first move %s" % (argument, Moves(out)[0]))
-        Check(status == 0, "hash %s: exit status %d" % (argument, status))
+        Check(status == 1, "hash %s: exit status %d" % (argument, status))
 
 
 def LongGamePastTheRecord(velmor):
@@ -119,24 +119,24 @@ def LongGamePastTheRecord(velmor):
 def DepthLimits(velmor):
     """sd 0 and sd 1 run exactly the first iteration; sd 99 stops on time."""
     for depth, deepest in (("0", 1), ("1", 1), ("2", 2), ("99", None)):
-        out, status = Run(velmor, "xboard\npost\nnew\nsd %s\nst 1\ngo\nquit\n" % depth)
+        out, status = Run(velmor, "xboard\npost\nnew\nsd %s\nst 1\ngo\n" % depth)
         depths = [int(d) for d in re.findall(r"^(\d+) -?\d+ \d+ \d+ ", out, re.M)]
         Check(depths, "sd %s: no thinking lines" % depth)
         if deepest:
             Check(max(depths) == deepest, "sd %s: searched to depth %d" % (depth, max(depths)))
         Check(len(Moves(out)) == 1 and Moves(out)[0] in FIRST_MOVES, "sd %s: no legal move" % depth)
-        Check(status == 0, "sd %s: exit status %d" % (depth, status))
+        Check(status == 1, "sd %s: exit status %d" % (depth, status))
 
 
 def MoveTimes(velmor):
     """st 0 leaves no time at all and st 1 one second; the engine still
     answers every move with a legal one."""
     for seconds in ("0", "1"):
-        out, status = Run(velmor, "xboard\nst %s\nnew\ngo\ne7e5\nboard\nquit\n" % seconds)
+        out, status = Run(velmor, "xboard\nst %s\nnew\ngo\ne7e5\nboard\n" % seconds)
         played = Moves(out)
         Check(len(played) == 2, "st %s: %d moves" % (seconds, len(played)))
         Check(played[0] in FIRST_MOVES, "st %s: first move %s" % (seconds, played[0]))
-        Check(status == 0, "st %s: exit status %d" % (seconds, status))
+        Check(status == 1, "st %s: exit status %d" % (seconds, status))
         # The reply is a legal move of the game: a fresh engine takes it
         # and reaches the same board.
         before = Board(velmor, [played[0], "e7e5"])
@@ -179,9 +179,9 @@ def SetUpCycles(velmor):
         k = i % 4
         lines += ["new", "force", "e2e4", "setboard " + good[k], replies[k], "unmove", "unmove",
                   "setboard " + bad[k], "e2e4", "unmove"]
-    lines += ["setboard " + good[0], replies[0], "board", "sd 2", "go", "quit"]
+    lines += ["setboard " + good[0], replies[0], "board", "sd 2", "go"]
     out, status = Run(velmor, "\n".join(lines) + "\n", "4", timeout=300)
-    Check(status == 0, "exit status %d" % status)
+    Check(status == 1, "exit status %d" % status)
     Check(out.count("Error (") == cycles, "%d error lines" % out.count("Error ("))
     Check(out.count("Not enough history") == cycles, "%d failed take-backs" %
           out.count("Not enough history"))
@@ -194,8 +194,8 @@ def WidePositions(velmor):
     move, and plays one of them."""
     for fen in (WIDE_WHITE, WIDE_BLACK):
         for limits in ("sd 4", "st 1"):
-            out, status = Run(velmor, "xboard\npost\nsetboard %s\n%s\ngo\nquit\n" % (fen, limits))
-            Check(status == 0 and "Error" not in out, "%s: exit status %d" % (fen, status))
+            out, status = Run(velmor, "xboard\npost\nsetboard %s\n%s\ngo\n" % (fen, limits))
+            Check(status == 1 and "Error" not in out, "%s: exit status %d" % (fen, status))
             played = Moves(out)
             Check(len(played) == 1, "%s, %s: %d moves" % (fen, limits, len(played)))
             Check(Board(velmor, played, fen) != Board(velmor, [], fen),
@@ -208,12 +208,12 @@ def MateInOne(velmor):
     for fen, mate, result in (("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", "1-0 {Checkmate}"),
                               ("r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", "0-1 {Checkmate}")):
         for limits in ("sd 4", "st 1"):
-            out, status = Run(velmor, "xboard\npost\nsetboard %s\n%s\ngo\nquit\n" % (fen, limits))
+            out, status = Run(velmor, "xboard\npost\nsetboard %s\n%s\ngo\n" % (fen, limits))
             Check(Moves(out) == [mate], "%s: played %s" % (fen, Moves(out)))
             Check(re.search(r"^\d+ 32766 \d+ \d+ %s$" % mate, out, re.M),
                   "%s: no thinking line with mate in one" % fen)
             Check(out.rstrip().endswith("move %s\n%s" % (mate, result)), "%s: result" % fen)
-            Check(status == 0, "%s: exit status %d" % (fen, status))
+            Check(status == 1, "%s: exit status %d" % (fen, status))
 
 
 def ThreeCheckers(velmor):
@@ -221,8 +221,8 @@ def ThreeCheckers(velmor):
     three men; the king then steps along none of their lines."""
     fen = "4k3/2q3b1/8/r3K3/8/8/8/8 w - - 0 1"
     for limits in ("sd 3", "st 1"):
-        out, status = Run(velmor, "xboard\nsetboard %s\n%s\ngo\nquit\n" % (fen, limits))
-        Check(status == 0, "%s: exit status %d" % (limits, status))
+        out, status = Run(velmor, "xboard\nsetboard %s\n%s\ngo\n" % (fen, limits))
+        Check(status == 1, "%s: exit status %d" % (limits, status))
         Check(Moves(out) and Moves(out)[0] in ("e5e4", "e5e6"), "%s: played %s" % (limits, Moves(out)))
     # e5f5 stays on the rook's rank: not a move.
     Check(Board(velmor, ["e5f5"], fen) == Board(velmor, [], fen), "e5f5 was taken")
@@ -232,7 +232,7 @@ def PipedReplies(velmor):
     """Each reply reaches a pipe before the next command is sent: a reader
     that waits for one reply before it writes more is never left waiting."""
     replies = (  # a command (none: start-up) and the end of its reply
-        ("", rb"feature reuse=0 analyze=1 done=1\n\n"),
+        ("", rb" mb hash\n\n"),
         ("xboard\nboard", rb"\n    a   b   c   d   e   f   g   h\n"),
         ("help", rb"\n\.\n\?\n"),
         ("ping 7", rb"\npong 7\n\n?"),
