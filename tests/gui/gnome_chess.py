@@ -116,7 +116,9 @@ class Session:
         return out[0] if out else None
 
     def Key(self, keys):
-        subprocess.run(["xdotool", "key", "--window", self.window, keys], check=True)
+        # xdotool complains on stderr that Xvfb has no focused window.
+        subprocess.run(["xdotool", "key", "--window", self.window, keys], check=True,
+                       stderr=subprocess.DEVNULL)
 
     def Click(self, x, y):
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
