@@ -5,6 +5,9 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -12,6 +15,10 @@ namespace {
 // thousand moves. A longer line is passed over whole, as in the xboard
 // mode.
 const int UCI_LINE_ROOM = 65536;
+
+// A flood of input is passed on in parts, so that the engine never waits
+// for its end.
+const size_t BATCH_ROOM = 256;
 
 struct Entry {
   std::string text;
@@ -32,24 +39,43 @@ std::atomic<bool> ended{false};
 std::atomic<unsigned> arrivals{0};
 int passed_over_taken = 0;  // the main thread's
 
-void Push(const char *text, int passed_over) {
+// Whether more input has come than was read: stdin is unbuffered, so the
+// pipe holds all of it.
+bool MoreWaiting() {
+  pollfd in = {STDIN_FILENO, POLLIN, 0};
+  return poll(&in, 1, 0) == 1;
+}
+
+// Lines that arrive together, as one write of the GUI, are queued
+// together: moves sent at once during analysis are all taken before the
+// next search starts, whatever the threads' timing.
+void Push(std::vector<Entry> &batch, int passed_over) {
   std::lock_guard<std::mutex> hold(queue->lock);
   queue->passed_over = passed_over;
-  queue->lines.push_back(Entry{text, passed_over});
-  ++arrivals;
+  for (Entry &entry : batch) queue->lines.push_back(std::move(entry));
+  arrivals += (unsigned)batch.size();
+  batch.clear();
   unseen = true;
   queue->line_came.notify_one();
 }
 
 void ReadLines(bool (*wide)(const char *first_line)) {
   static char text[UCI_LINE_ROOM];
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
+  std::vector<Entry> batch;
   int passed_over = 0;
   if (ReadLine(text, LINE_ROOM, stdin, &passed_over)) {
-    Push(text, passed_over);
+    batch.push_back(Entry{text, passed_over});
+    if (!MoreWaiting()) Push(batch, passed_over);
     int room = wide(text) ? UCI_LINE_ROOM : LINE_ROOM;
-    while (ReadLine(text, room, stdin, &passed_over)) Push(text, passed_over);
+    while (ReadLine(text, room, stdin, &passed_over)) {
+      batch.push_back(Entry{text, passed_over});
+      if (batch.size() >= BATCH_ROOM || !MoreWaiting()) Push(batch, passed_over);
+    }
   }
   std::lock_guard<std::mutex> hold(queue->lock);
+  for (Entry &entry : batch) queue->lines.push_back(std::move(entry));
+  arrivals += (unsigned)batch.size();
   queue->passed_over = passed_over;
   ended = true;
   ++arrivals;
