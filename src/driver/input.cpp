@@ -1,6 +1,7 @@
 #include "driver/input.h"
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -10,6 +11,36 @@
 #include <unistd.h>
 
 namespace {
+
+// The line reader over any source of bytes with Get (EOF at the end) and
+// Unget of the byte just got.
+template <class Source>
+bool ReadLineFrom(char *line, int room, Source &in, int *passed_over) {
+  for (;;) {
+    int n = 0, c = 0;
+    while (n < room - 1 && (c = in.Get()) != EOF) {
+      line[n++] = (char)c;
+      if (c == '\n') break;
+    }
+    line[n] = '\0';
+    if (n < room - 1 || line[n - 1] == '\n') return n > 0;
+    // A full buffer fits when the line feed or the end comes next; the
+    // line feed stays for the next read, an empty line as it always was.
+    c = in.Get();
+    if (c == '\n') in.Unget();
+    if (c == EOF || c == '\n') return true;
+    // Longer: no part of it may act, not even a tail that reads as a
+    // command.
+    while (c != EOF && c != '\n') c = in.Get();
+    if (passed_over) ++*passed_over;
+  }
+}
+
+struct FileBytes {
+  std::FILE *file;
+  int Get() { return std::getc(file); }
+  void Unget() { std::ungetc('\n', file); }
+};
 
 // A UCI client sends the whole game with every move: room for about ten
 // thousand moves. A longer line is passed over whole, as in the xboard
@@ -39,12 +70,29 @@ std::atomic<bool> ended{false};
 std::atomic<unsigned> arrivals{0};
 int passed_over_taken = 0;  // the main thread's
 
-// Whether more input has come than was read: stdin is unbuffered, so the
-// pipe holds all of it.
-bool MoreWaiting() {
-  pollfd in = {STDIN_FILENO, POLLIN, 0};
-  return poll(&in, 1, 0) == 1;
-}
+// Standard input read by the reader's own buffer rather than stdio's, so
+// that it knows whether more has come than it has made into lines: in its
+// buffer or still in the pipe.
+struct InputBytes {
+  char data[4096];
+  int at = 0, end = 0;
+  int Get() {
+    if (at == end) {
+      ssize_t n;
+      do n = read(STDIN_FILENO, data, sizeof data);
+      while (n < 0 && errno == EINTR);
+      if (n <= 0) return EOF;
+      at = 0;
+      end = (int)n;
+    }
+    return (unsigned char)data[at++];
+  }
+  void Unget() { --at; }
+  bool MoreWaiting() {
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    return at < end || poll(&in, 1, 0) == 1;
+  }
+};
 
 // Lines that arrive together, as one write of the GUI, are queued
 // together: moves sent at once during analysis are all taken before the
@@ -61,16 +109,16 @@ void Push(std::vector<Entry> &batch, int passed_over) {
 
 void ReadLines(bool (*wide)(const char *first_line)) {
   static char text[UCI_LINE_ROOM];
-  std::setvbuf(stdin, nullptr, _IONBF, 0);
+  static InputBytes bytes;
   std::vector<Entry> batch;
   int passed_over = 0;
-  if (ReadLine(text, LINE_ROOM, stdin, &passed_over)) {
+  if (ReadLineFrom(text, LINE_ROOM, bytes, &passed_over)) {
     batch.push_back(Entry{text, passed_over});
-    if (!MoreWaiting()) Push(batch, passed_over);
+    if (!bytes.MoreWaiting()) Push(batch, passed_over);
     int room = wide(text) ? UCI_LINE_ROOM : LINE_ROOM;
-    while (ReadLine(text, room, stdin, &passed_over)) {
+    while (ReadLineFrom(text, room, bytes, &passed_over)) {
       batch.push_back(Entry{text, passed_over});
-      if (batch.size() >= BATCH_ROOM || !MoreWaiting()) Push(batch, passed_over);
+      if (batch.size() >= BATCH_ROOM || !bytes.MoreWaiting()) Push(batch, passed_over);
     }
   }
   std::lock_guard<std::mutex> hold(queue->lock);
@@ -86,24 +134,8 @@ void ReadLines(bool (*wide)(const char *first_line)) {
 }  // namespace
 
 bool ReadLine(char *line, int room, std::FILE *in, int *passed_over) {
-  for (;;) {
-    int n = 0, c = 0;
-    while (n < room - 1 && (c = std::getc(in)) != EOF) {
-      line[n++] = (char)c;
-      if (c == '\n') break;
-    }
-    line[n] = '\0';
-    if (n < room - 1 || line[n - 1] == '\n') return n > 0;
-    // A full buffer fits when the line feed or the end comes next; the
-    // line feed stays for the next read, an empty line as it always was.
-    c = std::getc(in);
-    if (c == '\n') std::ungetc(c, in);
-    if (c == EOF || c == '\n') return true;
-    // Longer: no part of it may act, not even a tail that reads as a
-    // command.
-    while (c != EOF && c != '\n') c = std::getc(in);
-    if (passed_over) ++*passed_over;
-  }
+  FileBytes bytes{in};
+  return ReadLineFrom(line, room, bytes, passed_over);
 }
 
 void StartInputReader(bool (*wide)(const char *first_line)) {
