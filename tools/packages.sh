@@ -12,8 +12,9 @@ set -euo pipefail
 # Python for the scripted tests.
 TEST_PACKAGES="cmake make g++ g++-multilib googletest python3"
 # .ci/run besides: clang and its runtime libraries (libFuzzer), valgrind
-# and Stockfish, the benchmarks' yardstick; and the GUI tests' list.
-CI_PACKAGES="clang libclang-rt-14-dev valgrind stockfish"
+# and Stockfish, the benchmarks' yardstick; qemu-user, to run the default
+# build on an emulated processor without popcnt; and the GUI tests' list.
+CI_PACKAGES="clang libclang-rt-14-dev valgrind stockfish qemu-user"
 # make test-gui: the GUIs (xboard, gnome-chess, pychess, tourney-manager),
 # an X server without a screen, Fairy-Max as the opponent, polyglot as the
 # UCI client; xdotool, xclip, ImageMagick (import, convert) and the
