@@ -8,6 +8,7 @@ StopHook stop_hook = nullptr;
 int start_time = 0;
 int time_up = 0;
 unsigned int nodes = 0;
+int seldepth = 0;
 
 int GetTime() {
   using namespace std::chrono;

@@ -11,6 +11,8 @@ extern StopHook stop_hook;
 extern int start_time;
 extern int time_up;
 extern unsigned int nodes;
+// The deepest ply a node of the search reached, quiescence included.
+extern int seldepth;
 
 int GetTime();
 // Milliseconds from one GetTime reading to a later one, and to now.

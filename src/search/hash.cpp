@@ -175,6 +175,21 @@ bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_m
   return true;
 }
 
+Move StoredMove() {
+  HashEntry *e = hash_table + (hashkey & hash_mask);
+  if (Holds(e)) return EntryMove(e->data);
+  return Holds(e + 1) ? EntryMove(e[1].data) : 0;
+}
+
+int HashFull() {
+  // The one-bucket fallback has two slots: a thousandth of nothing.
+  unsigned int counted = hash_entries < 1000 ? hash_entries : 1000;
+  int held = 0;
+  for (unsigned int i = 0; i < counted; ++i)
+    if (hash_table[i].data != 0 && EntryLive(hash_table[i])) ++held;
+  return counted ? held * 1000 / (int)counted : 0;
+}
+
 void HashStore(int ply, int depth, int bound, int score, Move move) {
   if (score > MATE_BOUND) score += ply;
   else if (score < -MATE_BOUND) score -= ply;

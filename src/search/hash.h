@@ -37,6 +37,11 @@ bool EntryFresh(const HashEntry &entry);
 // True when the entry decides the node (score set); hash_move is set either way.
 bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_move);
 void HashStore(int ply, int depth, int bound, int score, Move move);
+// The move stored for the current position, 0 when none; the entry is
+// left as it is.
+Move StoredMove();
+// Per mille of the table's first thousand slots that hold an entry.
+int HashFull();
 
 // Starts loading the bucket of the current position, so that the probe
 // at the head of the next node finds it in the cache.

@@ -8,6 +8,9 @@ struct SearchLimits {
   int max_depth;                 // the last iteration's depth
   unsigned long long max_nodes;  // 0: no node limit
   bool infinite;                 // no time limit: runs until stopped or max_depth
+  // The best root moves each iteration finds, each with its own line; 1
+  // is the plain search.
+  int multi_pv = 1;
 };
 
 // Called at every clock check (every 1024 nodes); true ends the search at

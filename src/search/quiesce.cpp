@@ -14,6 +14,7 @@ namespace {
 inline bool EndsOnEntry(int beta, int ply, int &score) {
   pv_length[ply] = ply;
   ++nodes;
+  if (ply > seldepth) seldepth = ply;
   if (ply >= MAX_PLY) {
     score = beta;
     return true;

@@ -21,6 +21,7 @@ s_move fifty_scratch[MAX_MOVES];
 
 int Search(int alpha, int beta, int depth, int ply) {
   ++nodes;
+  if (ply > seldepth) seldepth = ply;
   pv_length[ply] = ply;
   if (ply >= MAX_PLY) return beta;
   if ((nodes & 1023) == 0) {

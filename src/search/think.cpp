@@ -12,14 +12,19 @@
 
 int iter_depth = 0;
 int root_index = 0;
+RootMoveHook root_move_hook = nullptr;
 
 namespace {
 
 const int INFINITE_SCORE = 32767;
 const int ASPIRATION = 50;
 const int DRAW_SHORTCUT_FIFTY = 91;
+const int MAX_LINES = 64;
 
 ThinkingHook thinking_hook = nullptr;
+// With several lines each is shown once its iteration is done, not as its
+// best move changes.
+bool lines_shown_at_end = false;
 
 // Hands a thinking line to the front end, if it wants them.
 void ShowThinking(int score, int fail) {
@@ -39,15 +44,17 @@ void PrepareTables() {
   }
 }
 
-// Searches every root move once with the window alpha..beta; returns the
-// best score, or beta or more on a fail high. The best move is moved first.
-int SearchRoot(int alpha, int beta) {
+// Searches the root moves from place first on once with the window
+// alpha..beta; returns the best score, or beta or more on a fail high. The
+// best move is moved to place first.
+int SearchRoot(int alpha, int beta, int first) {
   ply_records[0].key = hashkey;
   pv_length[0] = 0;
   ply_records[0].list_end = move_stack;
   int best = alpha;
-  for (int i = 0; i < root_count; ++i) {
+  for (int i = first; i < root_count; ++i) {
     root_index = i;
+    if (root_move_hook) root_move_hook();
     s_move *entry = root_moves + i;
     Move move = entry->move;
     MakeMove(move, 0);
@@ -55,19 +62,49 @@ int SearchRoot(int alpha, int beta) {
     UnmakeMove(move, 0);
     if (time_up) break;
     if (v > best) {
-      MoveToFront(root_moves, entry);
+      MoveToFront(root_moves + first, entry);
       pv[0][0] = move;
       for (int j = 1; j < pv_length[1]; ++j) pv[0][j] = pv[1][j];
       pv_length[0] = pv_length[1];
       if (v >= beta) return v;
-      ShowThinking(v, 0);
+      if (!lines_shown_at_end) ShowThinking(v, 0);
       best = v;
     }
   }
   return best;
 }
 
+// One iteration of several lines: line k is the best of the root moves
+// from place k on, searched with the full window, and moved to place k.
+// Returns the first line's score.
+int SearchLines(int count) {
+  static Move lines[MAX_LINES][PV_ROOM];
+  int lengths[MAX_LINES], scores[MAX_LINES];
+  for (int k = 0; k < count; ++k) {
+    scores[k] = SearchRoot(-INFINITE_SCORE, INFINITE_SCORE, k);
+    if (time_up) return 0;
+    lengths[k] = pv_length[0] > 0 ? pv_length[0] : 1;
+    for (int j = 0; j < lengths[k]; ++j) lines[k][j] = pv[0][j];
+  }
+  for (int k = 0; thinking_hook && k < count; ++k)
+    thinking_hook(ThinkingLine{iter_depth, scores[k], ElapsedSince(start_time), nodes, lines[k],
+                               lengths[k], 0, k + 1});
+  return scores[0];
+}
+
 }  // namespace
+
+Move ExpectedReply(Move move) {
+  MakeMove(move, 0);
+  Move stored = StoredMove(), reply = 0;
+  if (stored) {
+    s_move *end = GenLegal(move_stack, 1);
+    for (s_move *m = move_stack; m < end; ++m)
+      if ((m->move & 0x0FFFFFFF) == stored) reply = m->move;
+  }
+  UnmakeMove(move, 0);
+  return reply;
+}
 
 SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook stop) {
   search_limits = limits;
@@ -80,23 +117,33 @@ SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook s
   iter_depth = 1;
   int score = 0;
   nodes = 0;
+  seldepth = 0;
+  int lines = limits.multi_pv < root_count ? limits.multi_pv : root_count;
+  if (lines > MAX_LINES) lines = MAX_LINES;
+  lines_shown_at_end = lines > 1;
 
   for (;;) {
-    int best = SearchRoot(alpha, beta);
-    if (time_up) break;
-    if (best <= alpha) {
-      ShowThinking(best, -1);
-      alpha = -INFINITE_SCORE;
-      continue;
-    }
-    if (best >= beta) {
-      ShowThinking(best, +1);
-      beta = INFINITE_SCORE;
-      continue;
+    int best;
+    if (lines_shown_at_end) {
+      best = SearchLines(lines);
+      if (time_up) break;
+    } else {
+      best = SearchRoot(alpha, beta, 0);
+      if (time_up) break;
+      if (best <= alpha) {
+        ShowThinking(best, -1);
+        alpha = -INFINITE_SCORE;
+        continue;
+      }
+      if (best >= beta) {
+        ShowThinking(best, +1);
+        beta = INFINITE_SCORE;
+        continue;
+      }
+      alpha = best - ASPIRATION;
+      beta = best + ASPIRATION;
     }
     score = best;
-    alpha = best - ASPIRATION;
-    beta = best + ASPIRATION;
     // Read afresh: the stop hook may have changed the limits.
     if (!search_limits.infinite && ElapsedSince(start_time) > search_limits.budget_ms / 2) break;
     if (++iter_depth > search_limits.max_depth) break;

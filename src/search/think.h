@@ -17,8 +17,11 @@ struct ThinkingLine {
   const Move *pv;      // pv[0] is the move the line is about
   int pv_length;       // 1 or more; a fail low holds the move alone
   int fail;            // +1 fail high, -1 fail low, 0 a new best move
+  int multipv = 0;     // with multi_pv > 1 the line's rank from 1, else 0
 };
 typedef void (*ThinkingHook)(const ThinkingLine &line);
+// Called as the search of each root move starts (root_index set).
+typedef void (*RootMoveHook)();
 
 // score is that of the last iteration completed, 0 if none was.
 struct SearchResult {
@@ -29,9 +32,14 @@ struct SearchResult {
 extern int iter_depth;
 // The place in root_moves of the root move being searched at iter_depth.
 extern int root_index;
+// Null unless a front end wants to hear of each root move.
+extern RootMoveHook root_move_hook;
 
 // Searches the game position's root moves (root_moves, best first when it
 // returns). Either hook may be null.
 SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook stop);
+// The reply to the root move that the table holds, if it is legal; 0 when
+// there is none.
+Move ExpectedReply(Move move);
 
 #endif
