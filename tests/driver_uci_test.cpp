@@ -78,31 +78,55 @@ std::vector<Line> XboardLines(const std::string &output, std::string &move) {
   return lines;
 }
 
-// "info depth D score cp S|mate N [lowerbound|upperbound] nodes N nps N
-// time T pv ..." lines, and the bestmove.
+// The words of a line.
+std::vector<std::string> Words(const std::string &text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// "info depth D seldepth S score cp S|mate N [lowerbound|upperbound] nodes
+// N nps N time T hashfull H pv ..." lines, and the bestmove. Every search
+// ends with "info depth D seldepth S nodes N nps N time T hashfull H", the
+// final figures, right before bestmove.
 std::vector<Line> UciLines(const std::string &output, std::string &move) {
   std::vector<Line> lines;
   std::istringstream in(output);
+  unsigned last_nodes = 0;
+  bool figures_last = false;
   for (std::string text; std::getline(in, text);) {
-    std::istringstream words(text);
-    std::string word;
-    words >> word;
-    if (word == "bestmove") {
-      words >> move;
+    std::vector<std::string> w = Words(text);
+    if (!w.empty() && w[0] == "bestmove") {
+      EXPECT_TRUE(figures_last) << "no final figures before " << text;
+      move = w.size() > 1 ? w[1] : "";
       continue;
     }
-    EXPECT_EQ(word, "info") << text;
+    EXPECT_GE(w.size(), 13u) << text;
+    if (w.size() < 13) continue;
+    EXPECT_EQ(w[0], "info") << text;
+    EXPECT_EQ(w[1], "depth") << text;
+    EXPECT_EQ(w[3], "seldepth") << text;
+    if (w[5] == "nodes") {
+      EXPECT_EQ(w.size(), 13u) << text;
+      EXPECT_GE(std::stoul(w[6]), last_nodes) << text;
+      figures_last = true;
+      continue;
+    }
+    figures_last = false;
     Line l;
-    std::string kind, value, nps, time;
-    words >> word >> l.depth >> word >> kind >> value;
-    l.score = kind + " " + value;
-    words >> word;
-    l.fail = word == "lowerbound" ? 1 : word == "upperbound" ? -1 : 0;
-    if (l.fail) words >> word;
-    EXPECT_EQ(word, "nodes") << text;
-    words >> l.nodes >> word >> nps >> word >> time >> word;
-    EXPECT_EQ(word, "pv") << text;
-    for (std::string m; words >> m;) l.pv += " " + m;
+    l.depth = std::stoi(w[2]);
+    EXPECT_EQ(w[5], "score") << text;
+    l.score = w[6] + " " + w[7];
+    size_t at = 8;
+    l.fail = w[at] == "lowerbound" ? 1 : w[at] == "upperbound" ? -1 : 0;
+    if (l.fail) ++at;
+    EXPECT_EQ(w[at], "nodes") << text;
+    l.nodes = last_nodes = std::stoul(w[at + 1]);
+    EXPECT_EQ(w[at + 4], "time") << text;
+    EXPECT_EQ(w[at + 6], "hashfull") << text;
+    EXPECT_EQ(w[at + 8], "pv") << text;
+    for (size_t i = at + 9; i < w.size(); ++i) l.pv += " " + w[i];
     lines.push_back(l);
   }
   return lines;
@@ -158,6 +182,24 @@ TEST(DriverUciTest, UciNewGameClearsTheTables) {
   EXPECT_LT(kept.back().nodes, fresh.back().nodes);
 }
 
+TEST(DriverUciTest, MoveTimeLeavesAtMostTenMillisecondsOrATenth) {
+  const int NONE = -1;
+  struct {
+    const char *go;
+    int limit;
+  } cases[] = {
+      {"go movetime 1000", 990}, {"go movetime 100", 90}, {"go movetime 50", 45},
+      {"go movetime 9", 9},      {"go movetime 1", 1},    {"go movetime 0", NONE},
+      {"go movetime -5", NONE},  {"go wtime 1000 btime 1000", NONE},
+      {"go movetime 99999999999999", 2147483647},
+  };
+  for (const auto &c : cases) {
+    int limit = NONE;
+    EXPECT_EQ(MoveTimeLimit(ReadGo(SplitWords(c.go)), limit), c.limit != NONE) << c.go;
+    EXPECT_EQ(limit, c.limit) << c.go;
+  }
+}
+
 TEST(DriverUciTest, GoBudgetFollowsTheXboardRules) {
   const int NONE = -1;
   struct {
@@ -173,13 +215,12 @@ TEST(DriverUciTest, GoBudgetFollowsTheXboardRules) {
       {"go wtime 1000 btime 1000 winc 5000 binc 5000", BLACK, 500},
       // sudden death: a hundredth
       {"go wtime 60000 btime 60000", WHITE, 600},
-      // movetime as st: less 100 ms, and within the clock when one is given
-      {"go movetime 1000", WHITE, 900},
-      {"go movetime 1000 wtime 500 btime 500", WHITE, 400},
       // a clock spent or overdrawn: nothing
       {"go wtime -50 btime -50", WHITE, 0},
-      // nothing that limits the time
-      {"go depth 5 nodes 1000", WHITE, NONE},
+      // movetime is a limit of its own
+      {"go movetime 1000 wtime 60000 btime 60000", WHITE, 600},
+      // no clock of that side
+      {"go depth 5 nodes 1000 movetime 1000", WHITE, NONE},
       {"go wtime 1000", BLACK, NONE},
   };
   for (const auto &c : cases) {

@@ -17,8 +17,6 @@
 namespace {
 
 const char AUTHOR[] = "Harnek and Tollin";
-// Messages quote at most this much of what they refuse.
-const int QUOTED = 40;
 
 // OwnBook's default: the command line's book switch.
 bool book_default = false;

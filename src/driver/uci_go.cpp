@@ -14,21 +14,58 @@
 #include "driver/input.h"
 #include "driver/uci_words.h"
 #include "search/clock.h"
+#include "search/hash.h"
 #include "search/score.h"
 #include "search/think.h"
 
+int multi_pv = 1;
+
 namespace {
 
-// The depth limit when go names none, as in the xboard mode.
+// The depth limit when go names none, as in the xboard mode, and the
+// deepest any go gets.
 const int NO_DEPTH_LIMIT = 99;
+const int NO_LIMIT = INT_MAX;
+// movetime's overhead: the answer's way out and the GUI's reading of it.
+const int MOVE_TIME_OVERHEAD = 10;
+// The most time without a line that shows the nodes; currmove from then on.
+const int INFO_INTERVAL_MS = 1000;
+const int NODE_COUNT_BITS = 32;  // the search's node count wraps at 2^32
 
 int Slot(int colour) { return colour == WHITE ? 0 : 1; }
 
 // The state of the search that RunGo runs, as the input changes it.
 const GoRequest *running = nullptr;
+bool searching = false;  // Think runs (not merely holds its answer)
 bool pondering = false;
 bool stop_asked = false;
 bool quit_asked = false;
+bool mate_proven = false;  // go mate N: a mate that short is found
+int move_time_end = NO_LIMIT;  // ms from start_time
+int last_info_ms = 0;          // the last line that showed the nodes
+int shown_depth = 0;           // the deepest thinking line's depth
+// The first two moves of the last line of the best move.
+Move line_move = 0, line_reply = 0;
+
+// The search's node count is 32 bits wide; polled every 1024 nodes, a wrap
+// is never missed.
+unsigned int nodes_seen = 0;
+unsigned long long nodes_high = 0;
+
+unsigned long long TotalNodes() {
+  if (nodes < nodes_seen) nodes_high += 1ULL << NODE_COUNT_BITS;
+  nodes_seen = nodes;
+  return nodes_high + nodes;
+}
+
+// What the search left for the last info line before bestmove.
+struct Final {
+  int depth;
+  int seldepth;
+  unsigned long long nodes;
+  int elapsed_ms;
+};
+Final final_figures;
 
 int Clamped(long long value) {
   return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
@@ -39,17 +76,57 @@ bool StartsSearch(const std::string &line) {
   return !words.empty() && words[0] == "go";
 }
 
-// quit behind a waiting go would skip that search and its answer: it waits
-// its turn. The others lose nothing by acting now.
+// isready is answered at once wherever it waits. stop, ponderhit and quit
+// belong to the search before them: behind a waiting go they wait for its
+// search (quit would also skip that search and its answer).
 bool IsUrgent(const std::string &line, bool behind_search) {
   std::vector<std::string> words = SplitWords(line.c_str());
   if (words.empty()) return false;
   const std::string &w = words[0];
-  return w == "isready" || w == "stop" || w == "ponderhit" || (w == "quit" && !behind_search);
+  if (w == "isready") return true;
+  return !behind_search && (w == "stop" || w == "ponderhit" || w == "quit");
 }
 
-// The stop hook: acts on the commands that cannot wait; true when the
-// search must end now.
+// Reads the waiting lines up to the next go (true for it), acting on
+// stop and ponderhit.
+bool ReadUpToNextGo(const std::string &line) {
+  std::vector<std::string> words = SplitWords(line.c_str());
+  if (words.empty()) return false;
+  if (words[0] == "ponderhit") pondering = false;
+  if (words[0] == "stop") stop_asked = true;
+  return words[0] == "go";
+}
+
+// A stop or ponderhit that came behind this search's go while the search
+// before it ran is no news to the queue's cheap look for urgent lines: it
+// is read here. It stays in the queue, where it changes nothing more. A
+// quit there waits its turn.
+void ReadCommandsWaiting() { LineWaits(ReadUpToNextGo); }
+
+unsigned long long Nps(unsigned long long count, int elapsed_ms) {
+  return count * 1000ULL / (unsigned)(elapsed_ms > 0 ? elapsed_ms : 1);
+}
+
+// info depth ... nodes ... nps ... time ... hashfull ...: the figures alone.
+void PrintStatus(int depth, int deepest, unsigned long long count, int elapsed_ms) {
+  PrintLine("info depth %d seldepth %d nodes %llu nps %llu time %d hashfull %d", depth, deepest,
+            count, Nps(count, elapsed_ms), elapsed_ms, HashFull());
+}
+
+// The clock of the go from ms after start_time on: the budget into limits,
+// movetime's end kept here.
+void StartClock(const GoRequest &go, SearchLimits &limits, int from_ms) {
+  int budget, limit;
+  if (GoBudget(go, side, budget)) {
+    limits.infinite = false;
+    limits.budget_ms = Clamped((long long)from_ms + budget);
+  }
+  if (MoveTimeLimit(go, limit)) move_time_end = Clamped((long long)from_ms + limit);
+}
+
+// The stop hook: acts on the commands that cannot wait and on the limits
+// that Think does not know; prints the status line when it is due. True
+// when the search must end now.
 bool PollInput() {
   std::string line;
   while (TakeUrgentLine(IsUrgent, StartsSearch, line)) {
@@ -57,11 +134,7 @@ bool PollInput() {
     if (command == "isready") {
       PrintLine("readyok");
     } else if (command == "ponderhit") {
-      int budget;
-      if (pondering && GoBudget(*running, side, budget)) {
-        search_limits.infinite = false;
-        search_limits.budget_ms = Clamped((long long)ElapsedSince(start_time) + budget);
-      }
+      if (pondering && searching) StartClock(*running, search_limits, ElapsedSince(start_time));
       pondering = false;
     } else {
       stop_asked = true;
@@ -72,33 +145,62 @@ bool PollInput() {
   // of input is a quit after the last line: a search still waiting there
   // runs first, unless only a command could end this one.
   bool unbounded = search_limits.infinite && search_limits.max_depth == NO_DEPTH_LIMIT &&
-                   search_limits.max_nodes == 0;
+                   search_limits.max_nodes == 0 && move_time_end == NO_LIMIT;
   bool for_command = running->infinite || pondering || unbounded;
   if (InputEnded() && (for_command || !SearchWaits(StartsSearch))) stop_asked = true;
   if (GuiGone()) stop_asked = true;
-  return stop_asked;
+  if (!searching) return stop_asked;
+
+  int now = ElapsedSince(start_time);
+  unsigned long long count = TotalNodes();
+  if (now - last_info_ms >= INFO_INTERVAL_MS) {
+    PrintStatus(iter_depth, seldepth, count, now);
+    last_info_ms = now;
+  }
+  bool counted = running->nodes > 0 && count >= (unsigned long long)running->nodes;
+  return stop_asked || mate_proven || now > move_time_end || counted;
+}
+
+// The root move hook: once the search has run a second, each root move as
+// its search starts.
+void ShowRootMove() {
+  if (ElapsedSince(start_time) < INFO_INTERVAL_MS) return;
+  PrintLine("info depth %d currmove %s currmovenumber %d", iter_depth,
+            MoveToText(root_moves[root_index].move), root_index + 1);
 }
 
 // The thinking hook: one info line; mates in moves, the sign from the side
 // to move.
 void PrintInfo(const ThinkingLine &line) {
-  char text[512];
-  int length = std::snprintf(text, sizeof text, "info depth %d score ", line.depth);
-  if (line.score > MATE_BOUND)
-    length += std::snprintf(text + length, sizeof text - length, "mate %d",
-                            (MATE - line.score + 1) / 2);
-  else if (line.score < -MATE_BOUND)
-    length += std::snprintf(text + length, sizeof text - length, "mate %d",
-                            -((MATE + line.score) / 2));
+  char text[640];
+  int length = std::snprintf(text, sizeof text, "info depth %d seldepth %d", line.depth, seldepth);
+  if (line.multipv > 0)
+    length += std::snprintf(text + length, sizeof text - length, " multipv %d", line.multipv);
+  int mate_moves = 0;
+  if (line.score > MATE_BOUND) mate_moves = (MATE - line.score + 1) / 2;
+  if (line.score < -MATE_BOUND) mate_moves = -((MATE + line.score) / 2);
+  if (mate_moves != 0)
+    length += std::snprintf(text + length, sizeof text - length, " score mate %d", mate_moves);
   else
-    length += std::snprintf(text + length, sizeof text - length, "cp %d", line.score);
+    length += std::snprintf(text + length, sizeof text - length, " score cp %d", line.score);
+  // A fail high is a bound the move reaches at least: a mate it shows is
+  // proven.
+  if (running->mate > 0 && line.fail >= 0 && mate_moves > 0 && mate_moves <= running->mate)
+    mate_proven = true;
   const char *bound = line.fail > 0 ? " lowerbound" : line.fail < 0 ? " upperbound" : "";
-  unsigned long long nps = line.nodes * 1000ULL / (unsigned)(line.elapsed_ms > 0 ? line.elapsed_ms : 1);
-  length += std::snprintf(text + length, sizeof text - length, "%s nodes %u nps %llu time %d pv",
-                          bound, line.nodes, nps, line.elapsed_ms);
+  unsigned long long count = TotalNodes();
+  length += std::snprintf(text + length, sizeof text - length,
+                          "%s nodes %llu nps %llu time %d hashfull %d pv", bound, count,
+                          Nps(count, line.elapsed_ms), line.elapsed_ms, HashFull());
   // The longest line, 64 moves of 6 characters and the figures, fits.
   AppendPv(text, length, sizeof text, line, 0);
   PrintLine("%s", text);
+  last_info_ms = line.elapsed_ms;
+  if (line.depth > shown_depth) shown_depth = line.depth;
+  if (line.multipv <= 1) {
+    line_move = line.pv[0];
+    line_reply = line.pv_length >= 2 ? line.pv[1] : 0;
+  }
 }
 
 // searchmoves: only the named moves, in the root list's order; a move
@@ -112,18 +214,32 @@ void NarrowRootMoves(const std::vector<Move> &moves) {
   root_count = kept;
 }
 
-Move Search(const GoRequest &go) {
+// The search; reply is the move it expects after the answer.
+Move Search(const GoRequest &go, Move &reply) {
   SearchLimits limits = {0, NO_DEPTH_LIMIT, 0, true};
-  int budget;
-  if (!go.infinite && !go.ponder && GoBudget(go, side, budget)) {
-    limits.budget_ms = budget;
-    limits.infinite = false;
-  }
-  if (go.depth != NOT_GIVEN) limits.max_depth = Clamped(go.depth);
-  if (go.nodes > 0) limits.max_nodes = (unsigned long long)go.nodes;
+  limits.multi_pv = multi_pv;
+  move_time_end = NO_LIMIT;
+  if (!go.infinite && !pondering) StartClock(go, limits, 0);
+  if (go.depth != NOT_GIVEN) limits.max_depth = std::min(Clamped(go.depth), NO_DEPTH_LIMIT);
+  // Beyond the search's own count the stop hook counts the nodes.
+  if (go.nodes > 0 && go.nodes < (1LL << NODE_COUNT_BITS)) limits.max_nodes = (unsigned long long)go.nodes;
   NarrowRootMoves(go.search_moves);
+  nodes_seen = 0;
+  nodes_high = 0;
+  last_info_ms = 0;
+  shown_depth = 0;
+  line_move = line_reply = 0;
+  mate_proven = false;
+  searching = true;
+  root_move_hook = ShowRootMove;
   Move best = Think(limits, PrintInfo, PollInput).move;
+  root_move_hook = nullptr;
+  searching = false;
+  final_figures = {shown_depth > 0 ? shown_depth : 1, seldepth, TotalNodes(), ElapsedSince(start_time)};
+  // The line's second move, else the table's.
+  reply = line_move == best ? line_reply : 0;
   GenerateRootMoves();
+  if (reply == 0) reply = ExpectedReply(best);
   return best;
 }
 
@@ -131,13 +247,17 @@ Move Search(const GoRequest &go) {
 
 bool GoBudget(const GoRequest &go, int colour, int &budget) {
   long long clock = go.time_left[Slot(colour)];
-  bool clock_known = clock != NOT_GIVEN;
-  if (!clock_known && go.move_time <= 0) return false;
-  if (!clock_known) clock = 0;
+  if (clock == NOT_GIVEN) return false;
   int moves = Clamped(go.moves_to_go > 0 ? go.moves_to_go : 0);
-  TimeControl control = {go.move_time > 0 ? go.move_time : 0, moves, clock,
-                         go.increment[Slot(colour)], moves, clock, clock_known};
+  TimeControl control = {0, moves, clock, go.increment[Slot(colour)], moves, clock, true};
   budget = BudgetFor(control);
+  return true;
+}
+
+bool MoveTimeLimit(const GoRequest &go, int &limit) {
+  if (go.move_time <= 0) return false;
+  long long n = go.move_time;
+  limit = Clamped(n - std::min<long long>(MOVE_TIME_OVERHEAD, n / 10));
   return true;
 }
 
@@ -148,9 +268,14 @@ GoRequest ReadGo(const std::vector<std::string> &words) {
     long long *value;
   };
   const Parameter PARAMETERS[] = {
-      {"wtime", &go.time_left[0]}, {"btime", &go.time_left[1]}, {"winc", &go.increment[0]},
+      {"wtime", &go.time_left[0]}, {"btime", &go.time_left[1]},     {"winc", &go.increment[0]},
       {"binc", &go.increment[1]},  {"movestogo", &go.moves_to_go}, {"movetime", &go.move_time},
-      {"depth", &go.depth},        {"nodes", &go.nodes},
+      {"depth", &go.depth},        {"nodes", &go.nodes},           {"mate", &go.mate},
+  };
+  auto find = [&](const std::string &word) -> const Parameter * {
+    for (const Parameter &p : PARAMETERS)
+      if (word == p.word) return &p;
+    return nullptr;
   };
   for (size_t at = 1; at < words.size(); ++at) {
     const std::string &word = words[at];
@@ -159,17 +284,22 @@ GoRequest ReadGo(const std::vector<std::string> &words) {
     } else if (word == "ponder") {
       go.ponder = true;
     } else if (word == "searchmoves") {
-      while (at + 1 < words.size()) {
-        Move m = TextToMove(words[at + 1].c_str());
-        if (m == 0) break;
-        go.search_moves.push_back(m);
-        ++at;
+      // Its entries run to the next word of go.
+      bool named = false;
+      for (; at + 1 < words.size(); ++at) {
+        const std::string &entry = words[at + 1];
+        if (find(entry) || entry == "infinite" || entry == "ponder" || entry == "searchmoves") break;
+        named = true;
+        Move m = TextToMove(entry.c_str());
+        if (m == 0)
+          PrintLine("info string searchmoves: '%.*s' is no legal move: skipped", QUOTED,
+                    entry.c_str());
+        else
+          go.search_moves.push_back(m);
       }
-    } else {
-      const Parameter *found = nullptr;
-      for (const Parameter &p : PARAMETERS)
-        if (word == p.word) found = &p;
-      if (found == nullptr) continue;
+      if (named && go.search_moves.empty())
+        PrintLine("info string searchmoves names no legal move: every move is searched");
+    } else if (const Parameter *found = find(word)) {
       long long value;
       if (at + 1 < words.size() && ReadNumber(words[at + 1], value)) {
         *found->value = value;
@@ -186,17 +316,35 @@ bool RunGo(const GoRequest &go) {
   running = &go;
   pondering = go.ponder;
   stop_asked = quit_asked = false;
-  Move best = 0;
+  ReadCommandsWaiting();
+  Move best = 0, reply = 0;
+  final_figures = {0, 0, 0, 0};
   if (root_count > 0) {
     // The book knows nothing of searchmoves: it could answer a move left
     // out.
     if (book_on && !go.infinite && go.search_moves.empty()) best = book.BookMove();
-    if (best == 0) best = Search(go);
+    if (best != 0)
+      reply = ExpectedReply(best);
+    else
+      best = Search(go, reply);
   }
-  // After infinite or ponder, bestmove waits for stop (or ponderhit).
-  while ((go.infinite || pondering) && !PollInput()) WaitForInput();
+  // After infinite or ponder, bestmove waits for stop (or ponderhit);
+  // either answers at once.
+  auto holds = [&] { return go.infinite || pondering; };
+  while (holds() && !PollInput() && holds()) WaitForInput();
   if (GuiGone()) Shutdown(1);
-  PrintLine("bestmove %s", best ? MoveToText(best) : "0000");
+  const Final &f = final_figures;
+  PrintStatus(f.depth, f.seldepth, f.nodes, f.elapsed_ms);
+  if (best == 0) {
+    PrintLine("bestmove 0000");
+  } else {
+    char answer[8];
+    std::snprintf(answer, sizeof answer, "%s", MoveToText(best));
+    if (reply)
+      PrintLine("bestmove %s ponder %s", answer, MoveToText(reply));
+    else
+      PrintLine("bestmove %s", answer);
+  }
   running = nullptr;
   return !quit_asked;
 }

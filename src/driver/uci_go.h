@@ -17,23 +17,31 @@ struct GoRequest {
   long long move_time = 0;
   long long depth = NOT_GIVEN;
   long long nodes = 0;
+  long long mate = 0;  // moves
   bool infinite = false;
   bool ponder = false;
   std::vector<Move> search_moves;  // legal moves named by searchmoves
 };
 
+// The options that shape every search.
+extern int multi_pv;
+
 // The request of `go ...` (all its words); values that are missing or no
-// number are reported with an info string and left out.
+// number are reported with an info string and left out, and so are the
+// entries of searchmoves that are no legal move.
 GoRequest ReadGo(const std::vector<std::string> &words);
 // The budget in ms by the xboard mode's rules for the side of colour,
 // whose time left stands for the base of its control: moves to go is a
 // control of that many moves, an increment an incremental control, neither
-// sudden death; movetime is st's rule. False when neither the clock nor
-// movetime limits the time.
+// sudden death. False when go gives that side no clock.
 bool GoBudget(const GoRequest &go, int colour, int &budget);
+// movetime's limit in ms, the whole of which the search may use: N less
+// an overhead of at most 10 ms and at most a tenth of N. False when go
+// gives none.
+bool MoveTimeLimit(const GoRequest &go, int &limit);
 // Searches as asked, answers `isready` meanwhile and acts on `stop`,
-// `ponderhit`, `quit` and the end of input; prints bestmove. False when
-// quit came.
+// `ponderhit`, `quit` and the end of input that come before the next
+// `go`; prints bestmove. False when quit came.
 bool RunGo(const GoRequest &go);
 
 #endif

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// Messages quote at most this much of what they refuse.
+const int QUOTED = 40;
+
 std::vector<std::string> SplitWords(const char *line);
 // Whether two words are equal, letter case aside.
 bool SameWord(const std::string &a, const char *b);
