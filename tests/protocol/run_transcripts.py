@@ -67,6 +67,8 @@ def uciok_lines(megabytes, book):
         "option name Hash type spin default %s min 4 max 2048" % megabytes,
         "option name OwnBook type check default " + book,
         "option name Clear Hash type button",
+        "option name Ponder type check default false",
+        "option name MultiPV type spin default 1 min 1 max 64",
         "uciok",
     ]
 
