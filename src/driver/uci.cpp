@@ -18,6 +18,16 @@ namespace {
 
 const char AUTHOR[] = "Harnek and Tollin";
 
+const int MAX_LINES = 64;
+
+// A spin value out of range is clamped, as the command line's hash size.
+long long Clamp(const char *name, long long value, long long low, long long high) {
+  long long kept = value < low ? low : value > high ? high : value;
+  if (kept != value)
+    PrintLine("info string %s takes %lld to %lld: %lld is read as %lld", name, low, high, value, kept);
+  return kept;
+}
+
 // OwnBook's default: the command line's book switch.
 bool book_default = false;
 
@@ -30,6 +40,8 @@ void Identify() {
             MAX_HASH_MB);
   PrintLine("option name OwnBook type check default %s", book_default ? "true" : "false");
   PrintLine("option name Clear Hash type button");
+  PrintLine("option name Ponder type check default false");
+  PrintLine("option name MultiPV type spin default 1 min 1 max %d", MAX_LINES);
   PrintLine("uciok");
 }
 
@@ -52,13 +64,26 @@ void SetOption(const Words &words) {
   std::string value = value_at < words.size() ? Join(words, value_at + 1, words.size()) : "";
   long long megabytes;
   if (SameWord(name, "Hash")) {
-    if (!ReadNumber(value, megabytes) || megabytes < MIN_HASH_MB || megabytes > MAX_HASH_MB) {
+    if (!ReadNumber(value, megabytes)) {
       PrintLine("info string Hash takes %d to %d, not '%.*s': ignored", MIN_HASH_MB, MAX_HASH_MB,
                 QUOTED, value.c_str());
       return;
     }
     FreeHash();
-    InitHash((int)megabytes);
+    InitHash((int)Clamp("Hash", megabytes, MIN_HASH_MB, MAX_HASH_MB));
+  } else if (SameWord(name, "MultiPV")) {
+    long long lines;
+    if (!ReadNumber(value, lines)) {
+      PrintLine("info string MultiPV takes 1 to %d, not '%.*s': ignored", MAX_LINES, QUOTED,
+                value.c_str());
+      return;
+    }
+    multi_pv = (int)Clamp("MultiPV", lines, 1, MAX_LINES);
+  } else if (SameWord(name, "Ponder")) {
+    // Pondering is the GUI's go ponder: the option only tells it so.
+    if (!SameWord(value, "true") && !SameWord(value, "false"))
+      PrintLine("info string Ponder takes true or false, not '%.*s': ignored", QUOTED,
+                value.c_str());
   } else if (SameWord(name, "OwnBook")) {
     if (!SameWord(value, "true") && !SameWord(value, "false")) {
       PrintLine("info string OwnBook takes true or false, not '%.*s': ignored", QUOTED,
