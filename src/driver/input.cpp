@@ -154,6 +154,9 @@ bool TakeLine(std::string &line) {
   line = std::move(queue->lines.front().text);
   passed_over_taken = queue->lines.front().passed_over;
   queue->lines.pop_front();
+  // The lines behind it were looked at for a search that has ended; the
+  // next search must look at them afresh (a stop behind its go is its).
+  if (!queue->lines.empty()) unseen = true;
   return true;
 }
 

@@ -171,11 +171,26 @@ bool UciExecute(const char *line) {
   return true;
 }
 
+namespace {
+
+// A line too long to read is passed over whole; the client learns of it
+// in its place, before the line after it runs.
+void ReportLinesPassedOver(int &reported) {
+  for (; reported < LinesPassedOver(); ++reported)
+    PrintLine("info string a line of more than 65535 characters: ignored");
+}
+
+}  // namespace
+
 void UciLoop() {
   book_default = book_on;
   Identify();
   std::string line;
-  while (TakeLine(line))
+  int reported = 0;
+  while (TakeLine(line)) {
+    ReportLinesPassedOver(reported);
     if (!UciExecute(line.c_str())) Shutdown(0);
+  }
+  ReportLinesPassedOver(reported);
   Shutdown(1);
 }

@@ -87,22 +87,6 @@ bool IsUrgent(const std::string &line, bool behind_search) {
   return !behind_search && (w == "stop" || w == "ponderhit" || w == "quit");
 }
 
-// Reads the waiting lines up to the next go (true for it), acting on
-// stop and ponderhit.
-bool ReadUpToNextGo(const std::string &line) {
-  std::vector<std::string> words = SplitWords(line.c_str());
-  if (words.empty()) return false;
-  if (words[0] == "ponderhit") pondering = false;
-  if (words[0] == "stop") stop_asked = true;
-  return words[0] == "go";
-}
-
-// A stop or ponderhit that came behind this search's go while the search
-// before it ran is no news to the queue's cheap look for urgent lines: it
-// is read here. It stays in the queue, where it changes nothing more. A
-// quit there waits its turn.
-void ReadCommandsWaiting() { LineWaits(ReadUpToNextGo); }
-
 unsigned long long Nps(unsigned long long count, int elapsed_ms) {
   return count * 1000ULL / (unsigned)(elapsed_ms > 0 ? elapsed_ms : 1);
 }
@@ -316,7 +300,6 @@ bool RunGo(const GoRequest &go) {
   running = &go;
   pondering = go.ponder;
   stop_asked = quit_asked = false;
-  ReadCommandsWaiting();
   Move best = 0, reply = 0;
   final_figures = {0, 0, 0, 0};
   if (root_count > 0) {
