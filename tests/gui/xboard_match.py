@@ -694,7 +694,8 @@ def Suite(args):
 
 # The other GUIs' tests, each a script of its own that prints its findings
 # and exits non-zero on a fault.
-OTHER_GUIS = ["gnome_chess.py", "xboard_gui.py", "pychess_game.py", "tourney.py"]
+OTHER_GUIS = ["gnome_chess.py", "xboard_gui.py", "pychess_game.py", "pychess_analysis.py",
+              "tourney.py"]
 
 
 def RunScript(args, script):

@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""velmor as pychess's analyser: three lines in its Hints panel.
+
+pychess 1.0.3 runs under Xvfb with a throw-away HOME and velmor entered in
+its engines file as a UCI engine, behind the logging wrapper
+(engine_log.py), with the value 3 for its MultiPV option (what pychess's
+Engines preferences store) and velmor chosen as the analyser. Through the
+accessibility tree, as a user: the welcome page's Start Game (two human
+players); View, Hint arrow and Hints. The Hints panel must show three lines
+of moves under "Analysis by velmor", each with a first move of its own;
+velmor must have been sent MultiPV 3, have said lines for `multipv` 1, 2
+and 3 and no `Error` line.
+
+  pychess_analysis.py [--velmor BIN] [--shots DIR] [--keep DIR]
+"""
+
+import argparse
+import glob
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    import pyatspi  # noqa: F401  (Debian's, for the system's python3)
+except ImportError:
+    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    sys.exit("pychess_analysis.py: needs python3-pyatspi")
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from accessible import Accessibles  # noqa: E402
+from pychess_game import PYCHESS, Click, Shot, Until  # noqa: E402
+from xboard_match import Display, Read, Stop  # noqa: E402
+
+LINES = 3
+PANEL = "Analysis by velmor"
+# A line of the panel: the moves of one PV in SAN, from move 1.
+SAN_LINE = re.compile(r"^1\.\S")
+
+
+def EngineLog(workdir):
+    """The lines of the analysing velmor: (seconds, direction, text)."""
+    for path in sorted(glob.glob(os.path.join(workdir, "engine.*.log"))):
+        text = Read(path)
+        if "> go " in text:
+            return [tuple(line.split(" ", 2)) for line in text.splitlines()
+                    if len(line.split(" ", 2)) == 3]
+    return []
+
+
+def Widgets(app, wanted, dismissed=()):
+    """The first widget for each (name, role) in `wanted`, from one walk of
+    the tree, or None while one is missing; on the way, presses each
+    (name, role, frame) button in `dismissed` that is in its frame."""
+    nodes = []
+    for node in Accessibles(app):
+        try:
+            nodes.append((node.name, node.getRoleName(), node))
+        except Exception:  # a node that went away since the walk
+            pass
+    for name, role, frame in dismissed:
+        for node in [n for n_name, n_role, n in nodes if (n_name, n_role) == (frame, "frame")]:
+            for button in Accessibles(node, name, role):
+                Click(button)
+    found = []
+    for name, role in wanted:
+        matches = [n for n_name, n_role, n in nodes if (n_name, n_role) == (name, role)]
+        if not matches:
+            return None
+        found.append(matches[0])
+    return found
+
+
+def PanelLines(table):
+    """The texts of the rows under the analyser's heading in the Hints
+    panel's tree view, as it shows them to the accessibility tree."""
+    cells = [n.name or "" for n in Accessibles(table, role="table cell")]
+    if PANEL not in cells:
+        return []
+    return [c for c in cells[cells.index(PANEL) + 1:] if SAN_LINE.match(c)]
+
+
+def Run(args, workdir, shots):
+    faults, notes = [], []
+    home = os.path.join(workdir, "home")
+    config = os.path.join(home, ".config", "pychess")
+    os.makedirs(config)
+    wrapper = os.path.join(workdir, "velmor")
+    with open(wrapper, "w") as f:
+        f.write('#!/bin/sh\nexec %s %s %s/engine.$$.log %s "$@"\n' % (
+            sys.executable, os.path.join(HERE, "engine_log.py"), workdir,
+            os.path.abspath(args.velmor)))
+    os.chmod(wrapper, 0o755)
+    with open(wrapper, "rb") as f:
+        md5 = hashlib.md5(f.read()).hexdigest()
+    # Entered as pychess keeps an engine it knows (its md5 matching, no
+    # recheck), so that the option value that its preferences store is kept
+    # and no search for engines runs.
+    engine = {"name": "velmor", "protocol": "uci", "command": wrapper, "md5": md5,
+              "workingDirectory": workdir, "recheck": False, "country": "unknown",
+              "comment": "", "level": 20,
+              "options": [{"name": "MultiPV", "type": "spin", "default": 1, "min": 1,
+                           "max": 64, "value": LINES}]}
+    with open(os.path.join(config, "engines.json"), "w") as f:
+        json.dump([engine], f)
+    with open(os.path.join(config, "config"), "w") as f:
+        f.write("[General]\nana_combobox = %s\nanalyzer_check = True\n"
+                "inv_analyzer_check = False\n" % md5)
+    with Display(workdir) as display:
+        bus_file = os.path.join(workdir, "bus")
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   DISPLAY=":%d" % display.number, PATH="/usr/bin:/bin")
+        env.pop("XAUTHORITY", None)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        out = open(os.path.join(workdir, "pychess.out"), "w")
+        proc = subprocess.Popen(
+            ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS" > %s; '
+             'exec %s --no-version-check' % (bus_file, PYCHESS)],
+            cwd=workdir, env=env, stdin=subprocess.DEVNULL, stdout=out,
+            stderr=subprocess.STDOUT, start_new_session=True)
+        try:
+            Until(lambda: Read(bus_file).strip(), 30, "dbus-run-session started no bus")
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = Read(bus_file).strip()
+            os.environ["DISPLAY"] = ":%d" % display.number
+            app = "pychess"
+            # Each walk of pychess's tree takes seconds: one walk for all the
+            # widgets that a step needs. The welcome page's own Start Game
+            # (a human against a human), once the start-up's dialogs (the
+            # tip of the day, a question about downloads) are closed.
+            start = Until(lambda: Widgets(app, [("Start Game", "push button")], [
+                ("Close", "push button", "Tip Of The day"),
+                ("OK", "push button", "Ask for permissions")]), 60,
+                "pychess showed no Start Game")[0]
+            Click(start)
+            # Hint mode (its arrow on the board) and the Hints panel, which
+            # shares its dock with the Engines panel: its tab in front.
+            arrow, hints, tabs, table = Until(lambda: Widgets(app, [
+                ("Hint arrow", "check menu item"), ("Hints", "check menu item"),
+                ("Hints", "page tab"), (PANEL, "table cell")]), 30,
+                "no game with a Hints panel and an analysis by velmor")
+            for item in (arrow, hints):
+                if not item.getState().contains(pyatspi.STATE_CHECKED):
+                    Click(item)
+            tabs = tabs.parent
+            tabs.querySelection().selectChild(
+                [tabs.getChildAtIndex(i).name for i in range(tabs.childCount)].index("Hints"))
+            table = table.parent
+            deadline = time.time() + 30
+            shown = PanelLines(table)
+            while len(shown) < LINES:
+                if time.time() > deadline:
+                    raise RuntimeError("the Hints panel showed %d lines, not %d: %s" % (
+                        len(shown), LINES, shown))
+                time.sleep(0.2)
+                shown = PanelLines(table)
+            notes.append("lines: %s" % " | ".join(shown))
+            if len(shown) != LINES:
+                faults.append("%d lines shown, not %d" % (len(shown), LINES))
+            if len({line.split()[0] for line in shown}) != len(shown):
+                faults.append("two lines begin with the same move")
+            time.sleep(1)
+            notes.append("screenshot %s" % Shot(display, shots, "pychess-multipv.png"))
+        except RuntimeError as error:
+            faults.append("%s (screenshot %s)" % (error, Shot(display, shots, "pychess-fault.png")))
+        finally:
+            Stop(proc)
+            out.close()
+    lines = EngineLog(workdir)
+    if not any(d == ">" and t == "setoption name MultiPV value %d" % LINES for _, d, t in lines):
+        faults.append("velmor was not sent MultiPV %d" % LINES)
+    said = {int(m.group(1)) for _, d, t in lines if d == "<"
+            for m in [re.search(r"^info .*\bmultipv (\d+) .*\bpv ", t)] if m}
+    if said != set(range(1, LINES + 1)):
+        faults.append("velmor's lines were multipv %s" % sorted(said))
+    for _, direction, text in lines:
+        if direction == "<" and text.startswith("Error"):
+            faults.append("velmor said %r" % text)
+    return faults, notes
+
+
+def Main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--velmor", default=os.path.join(HERE, "..", "..", "build", "velmor"))
+    parser.add_argument("--shots", help="where the screenshots go")
+    parser.add_argument("--keep", metavar="DIR", help="keep the logs in DIR")
+    args = parser.parse_args()
+    for program in (PYCHESS, shutil.which("dbus-run-session")):
+        if not program or not os.path.exists(program):
+            sys.exit("missing programs: install pychess and dbus")
+    shots = args.shots or os.path.join(os.path.dirname(os.path.abspath(args.velmor)),
+                                       "gui-screenshots")
+    os.makedirs(shots, exist_ok=True)
+    workdir = args.keep or tempfile.mkdtemp(prefix="velmor-pychess-")
+    os.makedirs(workdir, exist_ok=True)
+    start = time.time()
+    faults, notes = Run(args, workdir, shots)
+    print("%-34s %s  %.0f s" % ("pychess: analysis, MultiPV %d" % LINES,
+                                "FAULT" if faults else "ok", time.time() - start))
+    for note in notes:
+        print("    " + note)
+    for fault in faults:
+        print("    fault: " + fault)
+    if faults or args.keep:
+        print("pychess's records are in %s" % workdir)
+    else:
+        shutil.rmtree(workdir, ignore_errors=True)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(Main())
