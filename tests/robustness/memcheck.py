@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """A scripted game under valgrind's memcheck: no memory error, and after
-`quit` (and at the end of input) every heap block is released.
+`quit` (and at the end of input) every heap block is released but the
+input reader's, which is never destroyed: the reader may still be taking
+a line as the process ends.
 
   memcheck.py VELMOR
 """
@@ -33,18 +35,26 @@ ping 1
 
 def Memcheck(velmor, text, status_wanted):
     command = ["valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=all",
-               "--errors-for-leak-kinds=all", "--error-exitcode=99", velmor, "4"]
+               "--errors-for-leak-kinds=definite,indirect,possible", "--error-exitcode=99",
+               velmor, "4"]
     proc = subprocess.run(command, input=text.encode(), stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=600)
     report = proc.stderr.decode(errors="replace")
     errors = re.search(r"ERROR SUMMARY: (\d+) errors", report)
-    freed = "All heap blocks were freed -- no leaks are possible" in report
+    # Each block left is one of the reader's, reached from its start or
+    # its loop.
+    records = re.split(r"\n==\d+== \n", report)
+    left = [r for r in records if re.search(r"bytes in \d+ blocks are", r)]
+    readers = [r for r in left if re.search(r"StartInputReader|ReadLines", r)]
+    freed = ("All heap blocks were freed -- no leaks are possible" in report or
+             (len(readers) == len(left) and "definitely lost: 0 bytes" in report and
+              "indirectly lost: 0 bytes" in report and "possibly lost: 0 bytes" in report))
     moves = len(re.findall(r"^move ", proc.stdout.decode(errors="replace"), re.M))
     ok = proc.returncode == status_wanted and errors and errors.group(1) == "0" and freed and moves
     label = "after quit" if status_wanted == 0 else "at the end of input"
     print("%s: exit status %d, %s errors, %s, %d engine moves" %
           (label, proc.returncode, errors.group(1) if errors else "?",
-           "all heap blocks freed" if freed else "heap blocks left", moves))
+           "all heap blocks freed but the reader's" if freed else "heap blocks left", moves))
     if not ok:
         sys.stdout.write(report)
     return bool(ok)
