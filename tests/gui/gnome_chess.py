@@ -38,7 +38,7 @@ except ImportError:
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from accessible import Accessibles  # noqa: E402
-from xboard_match import Display, Read, Replay, Stop, Subject  # noqa: E402
+from xboard_match import Display, Read, Replay, Stop, Subject, Verdict  # noqa: E402
 
 GNOME_CHESS = "/usr/games/gnome-chess"
 SYSTEM_ENGINES = "/etc/gnome-chess/engines.conf"
@@ -308,17 +308,8 @@ def Main():
     os.makedirs(workdir, exist_ok=True)
     start = time.time()
     faults, notes = Run(args, workdir, shots)
-    print("%-34s %s  %.0f s" % ("gnome-chess: recipe, game, undo", "FAULT" if faults else "ok",
-                                time.time() - start))
-    for note in notes:
-        print("    " + note)
-    for fault in faults:
-        print("    fault: " + fault)
-    if faults or args.keep:
-        print("gnome-chess's records are in %s" % workdir)
-    else:
-        shutil.rmtree(workdir, ignore_errors=True)
-    return 1 if faults else 0
+    return Verdict("gnome-chess: recipe, game, undo", faults, notes, start, workdir, args.keep,
+                   "gnome-chess's records")
 
 
 if __name__ == "__main__":

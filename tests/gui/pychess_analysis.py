@@ -37,7 +37,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from accessible import Accessibles  # noqa: E402
 from pychess_game import PYCHESS, Click, Shot, Until  # noqa: E402
-from xboard_match import Display, Read, Stop  # noqa: E402
+from xboard_match import Display, Read, Stop, Verdict  # noqa: E402
 
 LINES = 3
 PANEL = "Analysis by velmor"
@@ -202,17 +202,8 @@ def Main():
     os.makedirs(workdir, exist_ok=True)
     start = time.time()
     faults, notes = Run(args, workdir, shots)
-    print("%-34s %s  %.0f s" % ("pychess: analysis, MultiPV %d" % LINES,
-                                "FAULT" if faults else "ok", time.time() - start))
-    for note in notes:
-        print("    " + note)
-    for fault in faults:
-        print("    fault: " + fault)
-    if faults or args.keep:
-        print("pychess's records are in %s" % workdir)
-    else:
-        shutil.rmtree(workdir, ignore_errors=True)
-    return 1 if faults else 0
+    return Verdict("pychess: analysis, MultiPV %d" % LINES, faults, notes, start, workdir, args.keep,
+                   "pychess's records")
 
 
 if __name__ == "__main__":

@@ -34,7 +34,7 @@ except ImportError:
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from accessible import Accessibles  # noqa: E402
-from xboard_match import FAIRYMAX, Display, Read, Replay, Stop, Subject  # noqa: E402
+from xboard_match import FAIRYMAX, Display, Read, Replay, Stop, Subject, Verdict  # noqa: E402
 
 PYCHESS = "/usr/games/pychess"
 # Black to move, no castling rights, the queen free to move (d8e8 among
@@ -219,17 +219,8 @@ def Main():
     os.makedirs(workdir, exist_ok=True)
     start = time.time()
     faults, notes = Run(args, workdir, shots)
-    print("%-34s %s  %.0f s" % ("pychess: a pasted position", "FAULT" if faults else "ok",
-                                time.time() - start))
-    for note in notes:
-        print("    " + note)
-    for fault in faults:
-        print("    fault: " + fault)
-    if faults or args.keep:
-        print("pychess's records are in %s" % workdir)
-    else:
-        shutil.rmtree(workdir, ignore_errors=True)
-    return 1 if faults else 0
+    return Verdict("pychess: a pasted position", faults, notes, start, workdir, args.keep,
+                   "pychess's records")
 
 
 if __name__ == "__main__":

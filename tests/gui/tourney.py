@@ -15,7 +15,6 @@ velmor says no `Error` or `Illegal` line.
 import argparse
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,7 +22,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from xboard_match import FAIRYMAX, LEGAL_END, XBOARD, Display, ParsePgn, Read  # noqa: E402
+from xboard_match import FAIRYMAX, LEGAL_END, XBOARD, Display, ParsePgn, Read, Verdict  # noqa: E402
 
 TOURNEY_MANAGER = "/usr/games/tourney-manager"
 # tourney-manager's -tc takes whole minutes; xboard takes the last of each
@@ -122,18 +121,8 @@ def Main():
             m = re.match(r"^\d+ <(first|second)\s*: ((Error|Illegal).*)$", line)
             if m and (m.group(1) == "first") == (game.white == "Velmor"):
                 faults.append("%s: velmor said %r" % (where, m.group(2)))
-    print("%-34s %s  %d games  %.0f s" % ("tourney-manager against Fairy-Max",
-                                           "FAULT" if faults else "ok", args.games,
-                                           time.time() - start))
-    for note in notes:
-        print("    " + note)
-    for fault in faults:
-        print("    fault: " + fault)
-    if faults or args.keep:
-        print("the tourney's files are in %s" % workdir)
-    else:
-        shutil.rmtree(workdir, ignore_errors=True)
-    return 1 if faults else 0
+    return Verdict("tourney-manager against Fairy-Max", faults, notes, start, workdir, args.keep,
+                   "the tourney's files", "%d games  " % args.games)
 
 
 if __name__ == "__main__":

@@ -32,7 +32,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from xboard_match import XBOARD, Display, Read, Stop  # noqa: E402
+from xboard_match import XBOARD, Display, Read, Stop, Verdict  # noqa: E402
 
 # The moves made during the analysis, one a second.
 ANALYSIS_MOVES = ["e2e4", "e7e5", "g1f3", "b8c6"]
@@ -273,17 +273,8 @@ def Main():
             faults.append(str(error))
         finally:
             run.Close()
-    print("%-34s %s  %.0f s" % ("xboard: analysis, Move Now", "FAULT" if faults else "ok",
-                                time.time() - start))
-    for note in notes:
-        print("    " + note)
-    for fault in faults:
-        print("    fault: " + fault)
-    if faults or args.keep:
-        print("xboard's records are in %s" % workdir)
-    else:
-        shutil.rmtree(workdir, ignore_errors=True)
-    return 1 if faults else 0
+    return Verdict("xboard: analysis, Move Now", faults, notes, start, workdir, args.keep,
+                   "xboard's records")
 
 
 if __name__ == "__main__":

@@ -479,6 +479,22 @@ def Stop(proc):
         proc.wait()
 
 
+def Verdict(title, faults, notes, start, workdir, keep, records, detail=""):
+    """Prints a GUI check's line, its notes and faults; keeps its records
+    in workdir when it failed or was asked to, else removes them. The
+    exit status."""
+    print("%-34s %s  %s%.0f s" % (title, "FAULT" if faults else "ok", detail, time.time() - start))
+    for note in notes:
+        print("    " + note)
+    for fault in faults:
+        print("    fault: " + fault)
+    if faults or keep:
+        print("%s are in %s" % (records, workdir))
+    else:
+        shutil.rmtree(workdir, ignore_errors=True)
+    return 1 if faults else 0
+
+
 def Report(verdict):
     wins = sum(1 for g in verdict.games if g.subject_score() == 1.0)
     draws = sum(1 for g in verdict.games if g.subject_score() == 0.5)
