@@ -100,7 +100,7 @@ Move ExpectedReply(Move move) {
   if (stored) {
     s_move *end = GenLegal(move_stack, 1);
     for (s_move *m = move_stack; m < end; ++m)
-      if ((m->move & 0x0FFFFFFF) == stored) reply = m->move;
+      if (m->move == stored) reply = m->move;
   }
   UnmakeMove(move, 0);
   return reply;
