@@ -97,12 +97,14 @@ struct InputBytes {
 // Lines that arrive together, as one write of the GUI, are queued
 // together: moves sent at once during analysis are all taken before the
 // next search starts, whatever the threads' timing.
-void Push(std::vector<Entry> &batch, int passed_over) {
+void Push(std::vector<Entry> &batch, int passed_over, bool end = false) {
   std::lock_guard<std::mutex> hold(queue->lock);
   queue->passed_over = passed_over;
   for (Entry &entry : batch) queue->lines.push_back(std::move(entry));
-  arrivals += (unsigned)batch.size();
+  // The end of input counts as an arrival of its own.
+  arrivals += (unsigned)batch.size() + (end ? 1 : 0);
   batch.clear();
+  if (end) ended = true;
   unseen = true;
   queue->line_came.notify_one();
 }
@@ -121,14 +123,7 @@ void ReadLines(bool (*wide)(const char *first_line)) {
       if (batch.size() >= BATCH_ROOM || !bytes.MoreWaiting()) Push(batch, passed_over);
     }
   }
-  std::lock_guard<std::mutex> hold(queue->lock);
-  for (Entry &entry : batch) queue->lines.push_back(std::move(entry));
-  arrivals += (unsigned)batch.size();
-  queue->passed_over = passed_over;
-  ended = true;
-  ++arrivals;
-  unseen = true;
-  queue->line_came.notify_one();
+  Push(batch, passed_over, true);
 }
 
 }  // namespace
