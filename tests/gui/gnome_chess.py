@@ -38,7 +38,7 @@ except ImportError:
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from accessible import Accessibles  # noqa: E402
-from xboard_match import Display, Read, Replay, Stop, Subject, Verdict  # noqa: E402
+from xboard_match import Display, Read, Replay, Stop, Subject, Conclude  # noqa: E402
 
 GNOME_CHESS = "/usr/games/gnome-chess"
 SYSTEM_ENGINES = "/etc/gnome-chess/engines.conf"
@@ -308,7 +308,7 @@ def Main():
     os.makedirs(workdir, exist_ok=True)
     start = time.time()
     faults, notes = Run(args, workdir, shots)
-    return Verdict("gnome-chess: recipe, game, undo", faults, notes, start, workdir, args.keep,
+    return Conclude("gnome-chess: recipe, game, undo", faults, notes, start, workdir, args.keep,
                    "gnome-chess's records")
 
 

@@ -37,7 +37,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from accessible import Accessibles  # noqa: E402
 from pychess_game import PYCHESS, Click, Shot, Until  # noqa: E402
-from xboard_match import Display, Read, Stop, Verdict  # noqa: E402
+from xboard_match import Display, Read, Stop, Conclude  # noqa: E402
 
 LINES = 3
 PANEL = "Analysis by velmor"
@@ -202,7 +202,7 @@ def Main():
     os.makedirs(workdir, exist_ok=True)
     start = time.time()
     faults, notes = Run(args, workdir, shots)
-    return Verdict("pychess: analysis, MultiPV %d" % LINES, faults, notes, start, workdir, args.keep,
+    return Conclude("pychess: analysis, MultiPV %d" % LINES, faults, notes, start, workdir, args.keep,
                    "pychess's records")
 
 

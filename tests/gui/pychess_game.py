@@ -34,7 +34,7 @@ except ImportError:
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from accessible import Accessibles  # noqa: E402
-from xboard_match import FAIRYMAX, Display, Read, Replay, Stop, Subject, Verdict  # noqa: E402
+from xboard_match import FAIRYMAX, Display, Read, Replay, Stop, Subject, Conclude  # noqa: E402
 
 PYCHESS = "/usr/games/pychess"
 # Black to move, no castling rights, the queen free to move (d8e8 among
@@ -219,7 +219,7 @@ def Main():
     os.makedirs(workdir, exist_ok=True)
     start = time.time()
     faults, notes = Run(args, workdir, shots)
-    return Verdict("pychess: a pasted position", faults, notes, start, workdir, args.keep,
+    return Conclude("pychess: a pasted position", faults, notes, start, workdir, args.keep,
                    "pychess's records")
 
 

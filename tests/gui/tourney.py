@@ -22,7 +22,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from xboard_match import FAIRYMAX, LEGAL_END, XBOARD, Display, ParsePgn, Read, Verdict  # noqa: E402
+from xboard_match import FAIRYMAX, LEGAL_END, XBOARD, Display, ParsePgn, Read, Conclude  # noqa: E402
 
 TOURNEY_MANAGER = "/usr/games/tourney-manager"
 # tourney-manager's -tc takes whole minutes; xboard takes the last of each
@@ -121,7 +121,7 @@ def Main():
             m = re.match(r"^\d+ <(first|second)\s*: ((Error|Illegal).*)$", line)
             if m and (m.group(1) == "first") == (game.white == "Velmor"):
                 faults.append("%s: velmor said %r" % (where, m.group(2)))
-    return Verdict("tourney-manager against Fairy-Max", faults, notes, start, workdir, args.keep,
+    return Conclude("tourney-manager against Fairy-Max", faults, notes, start, workdir, args.keep,
                    "the tourney's files", "%d games  " % args.games)
 
 

@@ -32,7 +32,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from xboard_match import XBOARD, Display, Read, Stop, Verdict  # noqa: E402
+from xboard_match import XBOARD, Display, Read, Stop, Conclude  # noqa: E402
 
 # The moves made during the analysis, one a second.
 ANALYSIS_MOVES = ["e2e4", "e7e5", "g1f3", "b8c6"]
@@ -273,7 +273,7 @@ def Main():
             faults.append(str(error))
         finally:
             run.Close()
-    return Verdict("xboard: analysis, Move Now", faults, notes, start, workdir, args.keep,
+    return Conclude("xboard: analysis, Move Now", faults, notes, start, workdir, args.keep,
                    "xboard's records")
 
 

@@ -479,7 +479,7 @@ def Stop(proc):
         proc.wait()
 
 
-def Verdict(title, faults, notes, start, workdir, keep, records, detail=""):
+def Conclude(title, faults, notes, start, workdir, keep, records, detail=""):
     """Prints a GUI check's line, its notes and faults; keeps its records
     in workdir when it failed or was asked to, else removes them. The
     exit status."""
