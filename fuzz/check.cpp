@@ -65,12 +65,12 @@ struct Pseudo {
 
 // The pseudo-legal moves of the side to move on the mailbox.
 int PseudoMoves(Pseudo *out, int ply) {
-  int n = 0, us = side, them = side ^ BLACK;
+  int n = 0, us = pos.side, them = pos.side ^ BLACK;
   auto add = [&](int from, int to, int promo = 0, bool ep_capture = false, bool castling = false) {
     out[n++] = Pseudo{from, to, promo, ep_capture, castling};
   };
   for (int s = 0; s < 64; ++s) {
-    int c = board[s];
+    int c = pos.board[s];
     if (c == 0 || (c & 8) != us) continue;
     int r = s >> 3, f = s & 7, type = c & 7;
     if (type == WP) {
@@ -82,24 +82,24 @@ int PseudoMoves(Pseudo *out, int ply) {
           add(s, to);
       };
       int ahead = (r + dir) * 8 + f;
-      if (OnBoard(r + dir, f) && board[ahead] == 0) {
+      if (OnBoard(r + dir, f) && pos.board[ahead] == 0) {
         add_pawn(ahead);
         int twice = (r + 2 * dir) * 8 + f;
-        if (r == start && board[twice] == 0) add(s, twice);
+        if (r == start && pos.board[twice] == 0) add(s, twice);
       }
       for (int df : {-1, 1}) {
         if (!OnBoard(r + dir, f + df)) continue;
         int to = (r + dir) * 8 + f + df;
-        if (board[to] != 0 && (board[to] & 8) == them)
+        if (pos.board[to] != 0 && (pos.board[to] & 8) == them)
           add_pawn(to);
-        else if (ep[ply] != 0 && to == ep[ply] && board[to] == 0)
+        else if (pos.ep[ply] != 0 && to == pos.ep[ply] && pos.board[to] == 0)
           add(s, to, 0, true);
       }
     } else if (type == WN || type == WK) {
       for (auto &st : type == WN ? KNIGHT_STEPS : KING_STEPS) {
         int rr = r + st[0], ff = f + st[1];
         if (!OnBoard(rr, ff)) continue;
-        int t = board[rr * 8 + ff];
+        int t = pos.board[rr * 8 + ff];
         if (t == 0 || (t & 8) == them) add(s, rr * 8 + ff);
       }
     } else {
@@ -108,7 +108,7 @@ int PseudoMoves(Pseudo *out, int ply) {
         if (pass == 1 && type == WR) continue;
         for (auto &d : pass ? BISHOP_RAYS : ROOK_RAYS) {
           for (int rr = r + d[0], ff = f + d[1]; OnBoard(rr, ff); rr += d[0], ff += d[1]) {
-            int t = board[rr * 8 + ff];
+            int t = pos.board[rr * 8 + ff];
             if (t == 0 || (t & 8) == them) add(s, rr * 8 + ff);
             if (t != 0) break;
           }
@@ -117,16 +117,16 @@ int PseudoMoves(Pseudo *out, int ply) {
     }
   }
   // Castling: rights, empty squares between, king not passing an attack.
-  int home = us == WHITE ? E1 : E8, rights = castle[ply];
+  int home = us == WHITE ? E1 : E8, rights = pos.castle[ply];
   int short_right = us == WHITE ? CASTLE_WK : CASTLE_BK, long_right = us == WHITE ? CASTLE_WQ : CASTLE_BQ;
-  if (board[home] == us + WK && !MailboxAttacked(board, home, them)) {
-    if ((rights & short_right) && board[home + 3] == us + WR && board[home + 1] == 0 &&
-        board[home + 2] == 0 && !MailboxAttacked(board, home + 1, them) &&
-        !MailboxAttacked(board, home + 2, them))
+  if (pos.board[home] == us + WK && !MailboxAttacked(pos.board, home, them)) {
+    if ((rights & short_right) && pos.board[home + 3] == us + WR && pos.board[home + 1] == 0 &&
+        pos.board[home + 2] == 0 && !MailboxAttacked(pos.board, home + 1, them) &&
+        !MailboxAttacked(pos.board, home + 2, them))
       add(home, home + 2, 0, false, true);
-    if ((rights & long_right) && board[home - 4] == us + WR && board[home - 1] == 0 &&
-        board[home - 2] == 0 && board[home - 3] == 0 && !MailboxAttacked(board, home - 1, them) &&
-        !MailboxAttacked(board, home - 2, them))
+    if ((rights & long_right) && pos.board[home - 4] == us + WR && pos.board[home - 1] == 0 &&
+        pos.board[home - 2] == 0 && pos.board[home - 3] == 0 && !MailboxAttacked(pos.board, home - 1, them) &&
+        !MailboxAttacked(pos.board, home - 2, them))
       add(home, home - 2, 0, false, true);
   }
   return n;
@@ -148,9 +148,9 @@ void Fail(const char *format, ...) {
   std::fprintf(stderr, "check failed: ");
   std::vfprintf(stderr, format, args);
   std::fprintf(stderr, "\nboard:");
-  for (int s = 63; s >= 0; --s) std::fprintf(stderr, "%s%d", (s & 7) == 7 ? "\n  " : " ", board[s ^ 7]);
-  std::fprintf(stderr, "\nside %d castle %d ep %d fifty %d game_index %d\n", side, castle[0], ep[0],
-               fifty[0], game_index);
+  for (int s = 63; s >= 0; --s) std::fprintf(stderr, "%s%d", (s & 7) == 7 ? "\n  " : " ", pos.board[s ^ 7]);
+  std::fprintf(stderr, "\nside %d castle %d ep %d fifty %d game_line.index %d\n", pos.side, pos.castle[0], pos.ep[0],
+               pos.fifty[0], game_line.index);
   va_end(args);
   std::abort();
 }
@@ -182,18 +182,18 @@ int ReferenceMoves(unsigned *codes, int ply) {
   for (int i = 0; i < n; ++i) {
     const Pseudo &m = pseudo[i];
     int b[64];
-    std::memcpy(b, board, sizeof b);
+    std::memcpy(b, pos.board, sizeof b);
     int mover = b[m.from];
     b[m.from] = 0;
-    b[m.to] = m.promo ? side + m.promo : mover;
-    if (m.en_passant) b[side == WHITE ? m.to - 8 : m.to + 8] = 0;
+    b[m.to] = m.promo ? pos.side + m.promo : mover;
+    if (m.en_passant) b[pos.side == WHITE ? m.to - 8 : m.to + 8] = 0;
     if (m.castling) {
       bool short_side = m.to > m.from;
       int rook_from = short_side ? m.from + 3 : m.from - 4, rook_to = short_side ? m.from + 1 : m.from - 1;
       b[rook_to] = b[rook_from];
       b[rook_from] = 0;
     }
-    if (!MailboxAttacked(b, KingSquare(b, side), side ^ BLACK))
+    if (!MailboxAttacked(b, KingSquare(b, pos.side), pos.side ^ BLACK))
       codes[legal++] = (unsigned)(m.from | m.to << 6 | m.promo << 12);
   }
   return legal;
@@ -201,13 +201,13 @@ int ReferenceMoves(unsigned *codes, int ply) {
 
 static void CheckMoveWord(Move m, int ply) {
   int from = MoveFrom(m), to = MoveTo(m), kind = MoveKind(m);
-  if (MoveMover(m) != board[from]) Fail("move %x: mover %d, board has %d", m, MoveMover(m), board[from]);
-  int captured = kind == EN_PASSANT ? (side ^ BLACK) + WP : board[to];
+  if (MoveMover(m) != pos.board[from]) Fail("move %x: mover %d, board has %d", m, MoveMover(m), pos.board[from]);
+  int captured = kind == EN_PASSANT ? (pos.side ^ BLACK) + WP : pos.board[to];
   if (MoveCaptured(m) != captured) Fail("move %x: captured %d, board has %d", m, MoveCaptured(m), captured);
-  bool castling = (board[from] & 7) == WK && (to - from == 2 || from - to == 2);
+  bool castling = (pos.board[from] & 7) == WK && (to - from == 2 || from - to == 2);
   if (castling != (kind == CASTLE_SHORT || kind == CASTLE_LONG)) Fail("move %x: castling kind %d", m, kind);
   if ((MovePromo(m) != 0) != (kind == PROMOTION)) Fail("move %x: promotion kind %d", m, kind);
-  if (kind == EN_PASSANT && to != ep[ply]) Fail("move %x: en passant onto %d, ep is %d", m, to, ep[ply]);
+  if (kind == EN_PASSANT && to != pos.ep[ply]) Fail("move %x: en passant onto %d, ep is %d", m, to, pos.ep[ply]);
 }
 
 // The engine's list against the reference's, as sorted 16-bit codes.
@@ -234,29 +234,29 @@ static void CompareLists(const s_move *list, int count, int ply, const char *wha
 
 void CheckGamePosition() {
   CheckBoardState(0);
-  if (game_index < 0 || game_index >= GAME_RECORDS - 1) Fail("game_index %d", game_index);
-  const GameRecord &r = game_history[game_index];
-  if (r.key != hashkey || r.ep != ep[0] || r.fifty != fifty[0] || r.castle != castle[0])
-    Fail("game record %d does not describe the position", game_index);
-  CompareLists(root_moves, root_count, 0, "root_moves");
-  bool in_check = MailboxAttacked(board, KingSquare(board, side), side ^ BLACK);
+  if (game_line.index < 0 || game_line.index >= GAME_RECORDS - 1) Fail("game_line.index %d", game_line.index);
+  const GameRecord &r = game_line.records[game_line.index];
+  if (r.key != pos.hashkey || r.ep != pos.ep[0] || r.fifty != pos.fifty[0] || r.castle != pos.castle[0])
+    Fail("game record %d does not describe the position", game_line.index);
+  CompareLists(root_list.moves, root_list.count, 0, "root_list.moves");
+  bool in_check = MailboxAttacked(pos.board, KingSquare(pos.board, pos.side), pos.side ^ BLACK);
   switch (game_state) {
     case IN_PROGRESS:
-      if (root_count == 0) Fail("game in progress without a legal move");
+      if (root_list.count == 0) Fail("game in progress without a legal move");
       break;
     case BLACK_MATED:
     case WHITE_MATED:
-      if (root_count != 0 || !in_check || (game_state == BLACK_MATED) != (side == BLACK))
-        Fail("mate status %d with %d moves", game_state, root_count);
+      if (root_list.count != 0 || !in_check || (game_state == BLACK_MATED) != (pos.side == BLACK))
+        Fail("mate status %d with %d moves", game_state, root_list.count);
       break;
     case STALEMATE:
-      if (root_count != 0 || in_check) Fail("stalemate status with %d moves", root_count);
+      if (root_list.count != 0 || in_check) Fail("stalemate status with %d moves", root_list.count);
       break;
     case FIFTY_MOVES:
-      if (fifty[0] < 100) Fail("fifty-move status at count %d", fifty[0]);
+      if (pos.fifty[0] < 100) Fail("fifty-move status at count %d", pos.fifty[0]);
       break;
   }
-  if (root_count == 0 && game_state != BLACK_MATED && game_state != WHITE_MATED &&
+  if (root_list.count == 0 && game_state != BLACK_MATED && game_state != WHITE_MATED &&
       game_state != STALEMATE && game_state != STOPPED)
     Fail("no legal move, status %d", game_state);
   if (fen_error[sizeof fen_error - 1] != '\0') Fail("fen_error is not terminated");
@@ -268,10 +268,10 @@ void CheckGamePosition() {
 }
 
 void CheckRootMoves() {
-  BoardSnapshot before = TakeBoardSnapshot();
+  Board before = pos;
   static s_move child[MAX_MOVES];
-  for (int i = 0; i < root_count; ++i) {
-    Move m = root_moves[i].move;
+  for (int i = 0; i < root_list.count; ++i) {
+    Move m = root_list.moves[i].move;
     if (TextToMove(MoveToText(m)) != m) Fail("%s does not read back as its move", MoveToText(m));
     MakeMove(m, 0);
     CheckBoardState(1);
@@ -282,7 +282,7 @@ void CheckRootMoves() {
   }
 }
 
-void CheckSame(const BoardSnapshot &before, const char *after_what) {
-  std::string field = FirstDifference(before, TakeBoardSnapshot(), 1);
+void CheckSame(const Board &before, const char *after_what) {
+  std::string field = FirstDifference(before, pos, 1);
   if (!field.empty()) Fail("%s did not restore the position: %s differs", after_what, field.c_str());
 }

@@ -27,7 +27,7 @@ void ResetEngine();
 void CheckBoardState(int ply = 0);
 
 // The game position: the board state, a legal position, the current game
-// record, and root_moves equal to the reference generator's moves.
+// record, and root_list.moves equal to the reference generator's moves.
 void CheckGamePosition();
 
 // Every root move made at ply 0 keeps the invariants in the child and is
@@ -36,7 +36,7 @@ void CheckRootMoves();
 
 // Fails unless the state equals before in everything but the per-ply
 // slots above the game's (board/check.h).
-void CheckSame(const BoardSnapshot &before, const char *after_what);
+void CheckSame(const Board &before, const char *after_what);
 
 // The reference generator's legal moves of the position at `ply`, as
 // from | to << 6 | promo << 12 (the low 16 bits of a move word).

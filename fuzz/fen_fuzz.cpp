@@ -10,13 +10,13 @@
 #include "driver/startup.h"
 
 namespace {
-BoardSnapshot start_position;
+Board start_position;
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   StartEngine(false);
   ResetEngine();
-  start_position = TakeBoardSnapshot();
+  start_position = pos;
   return 0;
 }
 
@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!SetFen(text.c_str())) {
     if (fen_error[0] == '\0') Fail("a refused position left no message");
     CheckSame(start_position, "a refused set-up");
-    if (root_count != 20) Fail("after a refused set-up %d moves", root_count);
+    if (root_list.count != 20) Fail("after a refused set-up %d moves", root_list.count);
   } else if (fen_error[0] != '\0') {
     Fail("an accepted position left the message \"%s\"", fen_error);
   }
-  if (game_index != 0 || game_state != IN_PROGRESS) Fail("set-up left game %d, status %d", game_index, game_state);
+  if (game_line.index != 0 || game_state != IN_PROGRESS) Fail("set-up left game %d, status %d", game_line.index, game_state);
   CheckGamePosition();
   CheckRootMoves();
   return 0;

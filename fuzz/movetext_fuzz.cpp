@@ -52,15 +52,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ResetEngine();
-  std::vector<BoardSnapshot> before_move;
+  std::vector<Board> before_move;
   bool first = true;
   ForEachLine(data, size, [&](const char *line) {
     if (first) {
       first = false;
       SetFen(line);
     } else if (line[0] == '<') {
-      bool expected = game_index > 0;
-      if (TakeBack() != expected) Fail("take-back with game_index %d", game_index);
+      bool expected = game_line.index > 0;
+      if (TakeBack() != expected) Fail("take-back with game_line.index %d", game_line.index);
       if (expected) {
         game_state = IN_PROGRESS;
         CheckSame(before_move.back(), "take-back");
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       unsigned code = ReferenceCode(line);
       if ((m & 0xFFFF) != code) Fail("TextToMove read \"%.8s\" as %x, the reference as %x", line, m, code);
       if (m != 0 && game_state == IN_PROGRESS) {
-        before_move.push_back(TakeBoardSnapshot());
+        before_move.push_back(pos);
         game_state = MakeGameMove(m);
       }
     }

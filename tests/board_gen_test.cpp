@@ -268,7 +268,7 @@ TEST(BoardGen, CrowdedPositionsFitTheLists) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.fen);
     ASSERT_TRUE(SetPosition(c.fen));
-    EXPECT_EQ(root_count, c.moves);
+    EXPECT_EQ(root_list.count, c.moves);
     s_move list[2 * MAX_MOVES];
     EXPECT_EQ(GenLegal(list, 0) - list, c.moves);
     EXPECT_EQ(GenQuiets(GenCaptures(list, 0), 0) - list, c.moves);

@@ -75,19 +75,19 @@ TEST(BoardMake, RulesOfTheMoves) {
     ASSERT_TRUE(SetPosition(c.fen));
     Move m = FindMove(c.move);
     ASSERT_NE(m, 0u) << c.move << " is not generated";
-    const BoardSnapshot before = TakeBoardSnapshot();
+    const Board before = pos;
     MakeMove(m, 0);
-    EXPECT_EQ(castle[1], c.castle_after);
-    EXPECT_EQ(ep[1], c.ep_after);
-    EXPECT_EQ(fifty[1], c.fifty_after);
-    EXPECT_EQ(side, before.side ^ 8);
-    for (const auto &sq : c.squares) EXPECT_EQ(board[Sq(sq.first)], sq.second) << sq.first;
+    EXPECT_EQ(pos.castle[1], c.castle_after);
+    EXPECT_EQ(pos.ep[1], c.ep_after);
+    EXPECT_EQ(pos.fifty[1], c.fifty_after);
+    EXPECT_EQ(pos.side, before.side ^ 8);
+    for (const auto &sq : c.squares) EXPECT_EQ(pos.board[Sq(sq.first)], sq.second) << sq.first;
     int change[16] = {};
     for (const auto &cc : c.count_changes) change[cc.first] = cc.second;
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(pcount[i] - before.pcount[i], change[i]) << "pcount[" << i << "]";
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(pos.pcount[i] - before.pcount[i], change[i]) << "pcount[" << i << "]";
     EXPECT_EQ(BoardFault(1), "");
     UnmakeMove(m, 0);
-    EXPECT_EQ(FirstDifference(before, TakeBoardSnapshot(), 1), "");
+    EXPECT_EQ(FirstDifference(before, pos, 1), "");
   }
 }
 
@@ -96,14 +96,14 @@ TEST(BoardMake, CastlingWordsAndKingSquares) {
   EXPECT_EQ(FindMove("e1g1"), 0x01200184u);
   EXPECT_EQ(FindMove("e1c1"), 0x02200084u);
   MakeMove(0x01200184u, 0);
-  EXPECT_EQ(wking, 6);
+  EXPECT_EQ(pos.wking, 6);
   UnmakeMove(0x01200184u, 0);
-  EXPECT_EQ(wking, 4);
+  EXPECT_EQ(pos.wking, 4);
   ASSERT_TRUE(SetPosition(CASTLING_BLACK));
   EXPECT_EQ(FindMove("e8g8"), 0x01A00FBCu);
   EXPECT_EQ(FindMove("e8c8"), 0x02A00EBCu);
   MakeMove(0x02A00EBCu, 0);
-  EXPECT_EQ(bking, 58);
+  EXPECT_EQ(pos.bking, 58);
 }
 
 TEST(BoardMake, MoveWordFields) {
@@ -132,13 +132,13 @@ void CheckMovesOf(int ply, int depth) {
   s_move list[MAX_MOVES];
   s_move *end = GenLegal(list, ply);
   for (s_move *m = list; m < end; ++m) {
-    const BoardSnapshot before = TakeBoardSnapshot();
+    const Board before = pos;
     MakeMove(m->move, ply);
     std::string wrong = BoardFault(ply + 1);
     ASSERT_EQ(wrong, "") << "after " << MoveToText(m->move) << " at ply " << ply;
     if (depth > 1) CheckMovesOf(ply + 1, depth - 1);
     UnmakeMove(m->move, ply);
-    wrong = FirstDifference(before, TakeBoardSnapshot(), ply + 1);
+    wrong = FirstDifference(before, pos, ply + 1);
     ASSERT_EQ(wrong, "") << "after unmaking " << MoveToText(m->move) << " at ply " << ply;
   }
 }
@@ -151,9 +151,9 @@ TEST(BoardMake, UnmakeRestoresEveryFieldForEveryMove) {
     SCOPED_TRACE(fen);
     ASSERT_TRUE(SetPosition(fen));
     // Start from ply 3 with the slots of ply 0 copied there.
-    castle[3] = castle[0];
-    ep[3] = ep[0];
-    fifty[3] = fifty[0];
+    pos.castle[3] = pos.castle[0];
+    pos.ep[3] = pos.ep[0];
+    pos.fifty[3] = pos.fifty[0];
     CheckMovesOf(3, 2);
   }
 }
@@ -173,13 +173,13 @@ TEST(BoardMake, KeyStaysExactOverRandomGames) {
       s_move *end = GenLegal(list, ply);
       if (end == list) break;
       for (s_move *m = list; m < end; ++m) {
-        const BoardSnapshot before = TakeBoardSnapshot();
+        const Board before = pos;
         MakeMove(m->move, ply);
         ++made;
         std::string wrong = BoardFault(ply + 1);
         ASSERT_EQ(wrong, "") << fen << ": game " << game << " ply " << ply << " move " << MoveToText(m->move);
         UnmakeMove(m->move, ply);
-        wrong = FirstDifference(before, TakeBoardSnapshot(), ply + 1);
+        wrong = FirstDifference(before, pos, ply + 1);
         ASSERT_EQ(wrong, "") << fen << ": game " << game << " ply " << ply << " unmaking " << MoveToText(m->move);
       }
       MakeMove(list[rng() % (end - list)].move, ply);
@@ -203,7 +203,7 @@ u64 KeyAfter(const char *fen, std::initializer_list<const char *> moves) {
     if (!m) return 0;
     MakeMove(m, p++);
   }
-  return hashkey;
+  return pos.hashkey;
 }
 
 TEST(BoardKeys, TranspositionsShareTheKey) {
@@ -219,14 +219,14 @@ TEST(BoardKeys, TranspositionsShareTheKey) {
 TEST(BoardKeys, UselessEnPassantSquareStaysOutOfTheKey) {
   ASSERT_TRUE(SetPosition(START));
   MakeMove(FindMove("e2e4"), 0);
-  u64 key = hashkey;
+  u64 key = pos.hashkey;
   ASSERT_TRUE(SetPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"));
-  EXPECT_EQ(hashkey, key);
+  EXPECT_EQ(pos.hashkey, key);
   ASSERT_TRUE(SetPosition("rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 2"));
   MakeMove(FindMove("f7f5"), 0);
-  key = hashkey;
+  key = pos.hashkey;
   ASSERT_TRUE(SetPosition("rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 3"));
-  EXPECT_EQ(hashkey ^ castle_ep_keys[45], key);
+  EXPECT_EQ(pos.hashkey ^ castle_ep_keys[45], key);
 }
 
 }  // namespace

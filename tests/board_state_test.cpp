@@ -8,28 +8,28 @@ using namespace board_test;
 
 TEST(BoardState, StartPosition) {
   ASSERT_TRUE(SetPosition(START));
-  EXPECT_EQ(pcount[WHITE], 3900);
-  EXPECT_EQ(pcount[BLACK], 3900);
-  EXPECT_EQ(pcount[WP], 8);
-  EXPECT_EQ(pcount[BP], 8);
-  EXPECT_EQ(pcount[WQ], 1);
-  EXPECT_EQ(pcount[WK], 1);
-  EXPECT_EQ(pcount[4], 7);
-  EXPECT_EQ(pcount[12], 7);
-  EXPECT_EQ(bbd[WHITE], 0x000000000000FFFFULL);
-  EXPECT_EQ(bbd[BLACK], 0xFFFF000000000000ULL);
+  EXPECT_EQ(pos.pcount[WHITE], 3900);
+  EXPECT_EQ(pos.pcount[BLACK], 3900);
+  EXPECT_EQ(pos.pcount[WP], 8);
+  EXPECT_EQ(pos.pcount[BP], 8);
+  EXPECT_EQ(pos.pcount[WQ], 1);
+  EXPECT_EQ(pos.pcount[WK], 1);
+  EXPECT_EQ(pos.pcount[4], 7);
+  EXPECT_EQ(pos.pcount[12], 7);
+  EXPECT_EQ(pos.bbd[WHITE], 0x000000000000FFFFULL);
+  EXPECT_EQ(pos.bbd[BLACK], 0xFFFF000000000000ULL);
   // c1, d1, f1, c8, d8, f8 and a1, d1, h1, a8, d8, h8
-  EXPECT_EQ(bbd[4], 0x2C0000000000002CULL);
-  EXPECT_EQ(bbd[12], 0x8900000000000089ULL);
-  EXPECT_EQ(rot90, 0xC3C3C3C3C3C3C3C3ULL);
-  EXPECT_EQ(__builtin_popcountll(rot_a1h8), 32);
-  EXPECT_EQ(__builtin_popcountll(rot_a8h1), 32);
-  EXPECT_EQ(wking, 4);
-  EXPECT_EQ(bking, 60);
-  EXPECT_EQ(side, WHITE);
-  EXPECT_EQ(castle[0], 15);
-  EXPECT_EQ(ep[0], 0);
-  EXPECT_EQ(fifty[0], 0);
+  EXPECT_EQ(pos.bbd[4], 0x2C0000000000002CULL);
+  EXPECT_EQ(pos.bbd[12], 0x8900000000000089ULL);
+  EXPECT_EQ(pos.rot90, 0xC3C3C3C3C3C3C3C3ULL);
+  EXPECT_EQ(__builtin_popcountll(pos.rot_a1h8), 32);
+  EXPECT_EQ(__builtin_popcountll(pos.rot_a8h1), 32);
+  EXPECT_EQ(pos.wking, 4);
+  EXPECT_EQ(pos.bking, 60);
+  EXPECT_EQ(pos.side, WHITE);
+  EXPECT_EQ(pos.castle[0], 15);
+  EXPECT_EQ(pos.ep[0], 0);
+  EXPECT_EQ(pos.fifty[0], 0);
   EXPECT_EQ(BoardFault(0), "");
 }
 
@@ -72,13 +72,13 @@ TEST(BoardPlacement, SlidersEnterTheAggregateBoards) {
   for (const Case &c : cases) {
     ClearBoard();
     AddPiece(c.code, 27);
-    EXPECT_EQ(bbd[4], c.diagonal ? 1ULL << 27 : 0) << "code " << c.code;
-    EXPECT_EQ(bbd[12], c.straight ? 1ULL << 27 : 0) << "code " << c.code;
-    EXPECT_EQ(bbd[c.code], 1ULL << 27);
-    EXPECT_EQ(bbd[c.code & 8], 1ULL << 27);
-    EXPECT_EQ(pcount[c.code & 8], piece_value[c.code]);
-    EXPECT_EQ(pcount[(c.code & 8) + 4], (c.code & 7) == 1 ? 0 : 1);  // set-up takes the king out
-    EXPECT_EQ(hashkey, ZobristKeys[c.code * 64 + 27]);
+    EXPECT_EQ(pos.bbd[4], c.diagonal ? 1ULL << 27 : 0) << "code " << c.code;
+    EXPECT_EQ(pos.bbd[12], c.straight ? 1ULL << 27 : 0) << "code " << c.code;
+    EXPECT_EQ(pos.bbd[c.code], 1ULL << 27);
+    EXPECT_EQ(pos.bbd[c.code & 8], 1ULL << 27);
+    EXPECT_EQ(pos.pcount[c.code & 8], piece_value[c.code]);
+    EXPECT_EQ(pos.pcount[(c.code & 8) + 4], (c.code & 7) == 1 ? 0 : 1);  // set-up takes the king out
+    EXPECT_EQ(pos.hashkey, ZobristKeys[c.code * 64 + 27]);
   }
   ClearBoard();
 }
@@ -86,28 +86,28 @@ TEST(BoardPlacement, SlidersEnterTheAggregateBoards) {
 TEST(BoardPlacement, AddThenRemoveAndMoveThereAndBackRestoreEverything) {
   for (const char *fen : {START, KIWIPETE}) {
     ASSERT_TRUE(SetPosition(fen));
-    const BoardSnapshot before = TakeBoardSnapshot();
-    ASSERT_EQ(board[27], 0);  // d4 is empty in both
+    const Board before = pos;
+    ASSERT_EQ(pos.board[27], 0);  // d4 is empty in both
     for (int code : {WP, WN, WB, WR, WQ, BP, BN, BB, BR, BQ}) {
       AddPiece(code, 27);
       EXPECT_EQ(BoardFormFault(0), "") << fen << " code " << code;
       RemovePiece(code, 27);
-      EXPECT_EQ(FirstDifference(before, TakeBoardSnapshot()), "") << fen << " code " << code;
+      EXPECT_EQ(FirstDifference(before, pos), "") << fen << " code " << code;
     }
   }
   ASSERT_TRUE(SetPosition(START));
-  const BoardSnapshot start = TakeBoardSnapshot();
+  const Board start = pos;
   const int moves[][3] = {{WN, 6, 21}, {WQ, 3, 27}, {WK, 4, 28}, {BR, 63, 40}, {BB, 61, 34}, {BP, 52, 36}};
   for (const auto &m : moves) {
     MovePiece(m[0], m[1], m[2]);
-    EXPECT_EQ(pcount[WHITE], 3900);
-    EXPECT_EQ(pcount[BLACK], 3900);
+    EXPECT_EQ(pos.pcount[WHITE], 3900);
+    EXPECT_EQ(pos.pcount[BLACK], 3900);
     // The king square belongs to make and unmake, not to placement.
     if (m[0] != WK) {
       EXPECT_EQ(BoardFormFault(0), "") << "move code " << m[0];
     }
     MovePiece(m[0], m[2], m[1]);
-    EXPECT_EQ(FirstDifference(start, TakeBoardSnapshot()), "") << "move code " << m[0];
+    EXPECT_EQ(FirstDifference(start, pos), "") << "move code " << m[0];
   }
 }
 
@@ -172,15 +172,15 @@ TEST_F(BoardPlacementDeathTest, AddPieceMovGivenAPawn) {
   ASSERT_TRUE(SetPosition(START));
   s_move list[MAX_MOVES];
   u64 none = 0;
-  EXPECT_DEATH(AddPieceMov(list, ~0ULL, none, bbd[WP] | bbd[WN]),
+  EXPECT_DEATH(AddPieceMov(list, ~0ULL, none, pos.bbd[WP] | pos.bbd[WN]),
                Report("gen.cpp", nullptr, "(men & (bbd[WP] | bbd[BP]))==0"));
 }
 
 TEST_F(BoardPlacementDeathTest, AddPieceMovGivenAPinnedKing) {
   ASSERT_TRUE(SetPosition(START));
   s_move list[MAX_MOVES];
-  u64 king = bbd[WK];
-  EXPECT_DEATH(AddPieceMov(list, ~0ULL, king, bbd[WK]), Report("gen.cpp", nullptr, "0"));
+  u64 king = pos.bbd[WK];
+  EXPECT_DEATH(AddPieceMov(list, ~0ULL, king, pos.bbd[WK]), Report("gen.cpp", nullptr, "0"));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(BoardTables, LookupsOnRandomBoardsMatchWalks) {
     unsigned density = 1 + round % 8;  // from nearly empty to nearly full
     for (int s = 0; s < 64; ++s)
       if (rng() % 9 < density) AddPiece(WP, s);
-    u64 occ = bbd[WHITE] | bbd[BLACK];
+    u64 occ = pos.bbd[WHITE] | pos.bbd[BLACK];
     for (int s = 0; s < 64; ++s) {
       ASSERT_EQ(RankAttacks(s), Ray(s, 1, 0, occ) | Ray(s, -1, 0, occ)) << "square " << s;
       ASSERT_EQ(FileAttacks(s), Ray(s, 0, 1, occ) | Ray(s, 0, -1, occ)) << "square " << s;

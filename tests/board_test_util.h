@@ -50,11 +50,11 @@ inline int Sq(const char *name) { return (name[0] - 'a') + 8 * (name[1] - '1'); 
 
 // An empty board with nothing placed, for building positions man by man.
 inline void ClearBoard() {
-  std::memset(board, 0, sizeof board);
-  std::memset(bbd, 0, sizeof bbd);
-  std::memset(pcount, 0, sizeof pcount);
-  rot90 = rot_a1h8 = rot_a8h1 = 0;
-  hashkey = 0;
+  std::memset(pos.board, 0, sizeof pos.board);
+  std::memset(pos.bbd, 0, sizeof pos.bbd);
+  std::memset(pos.pcount, 0, sizeof pos.pcount);
+  pos.rot90 = pos.rot_a1h8 = pos.rot_a8h1 = 0;
+  pos.hashkey = 0;
 }
 
 // Finds text among the legal moves of the position at ply 0.

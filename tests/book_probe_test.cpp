@@ -275,7 +275,7 @@ TEST_F(BookTest, BookMoveIsALegalMoveOfTheGamePosition) {
     Move m = book.BookMove();
     ASSERT_NE(m, 0u);
     bool listed = false;
-    for (int j = 0; j < root_count; ++j) listed |= root_moves[j].move == m;
+    for (int j = 0; j < root_list.count; ++j) listed |= root_list.moves[j].move == m;
     EXPECT_TRUE(listed);
     std::string text = MoveToText(m);
     EXPECT_TRUE(text == "e2e4" || text == "d2d4" || text == "g1f3" || text == "c2c4" || text == "b2b4" ||
@@ -295,7 +295,7 @@ TEST_F(BookTest, BookMoveAnswersOneEFourWithABookReply) {
 TEST_F(BookTest, ABookMoveThatIsNotLegalGivesNoMove) {
   // The entry is found, but the move list (here emptied) does not hold the
   // book's move, so no root move matches it.
-  root_count = 0;
+  root_list.count = 0;
   EXPECT_EQ(book.BookMove(), 0u);
   EXPECT_EQ(book.hit_length, 6);
 }

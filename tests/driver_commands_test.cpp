@@ -146,12 +146,12 @@ TEST_F(DriverCommandsTest, ModesAndTheirCommands) {
   EXPECT_FALSE(book_on);
   Run({"go\n"});
   EXPECT_FALSE(force_mode);
-  EXPECT_EQ(game_index, 0);  // analysis plays nothing
+  EXPECT_EQ(game_line.index, 0);  // analysis plays nothing
   Run({"exit\n"});
   EXPECT_FALSE(analyze_mode);
   EXPECT_TRUE(force_mode);
   EXPECT_FALSE(book_on);
-  EXPECT_EQ(game_index, 0);
+  EXPECT_EQ(game_line.index, 0);
 }
 
 TEST_F(DriverCommandsTest, MovesToGoCountDownAfterEachEngineMove) {
@@ -171,10 +171,10 @@ TEST_F(DriverCommandsTest, NoMovesOnceTheGameIsStopped) {
   Run({"xboard\n", "result 1-0\n"});
   EXPECT_EQ(game_state, STOPPED);
   EXPECT_EQ(Run({"e2e4\n", "go\n"}), "Illegal move: e2e4\n");
-  EXPECT_EQ(game_index, 0);
+  EXPECT_EQ(game_line.index, 0);
   Run({"new\n", "force\n", "e2e4\n"});
   EXPECT_EQ(game_state, IN_PROGRESS);
-  EXPECT_EQ(game_index, 1);
+  EXPECT_EQ(game_line.index, 1);
 }
 
 struct TakeBackCase {
@@ -197,9 +197,9 @@ TEST_F(DriverCommandsTest, UndoAndRemoveAndTheirLimits) {
     SCOPED_TRACE(c.line);
     Run({"new\n", "force\n"});
     for (int i = 0; i < c.plies_before; ++i) ExecuteLine(GAME[i]);
-    ASSERT_EQ(game_index, c.plies_before);
+    ASSERT_EQ(game_line.index, c.plies_before);
     EXPECT_EQ(Run({c.line}), c.output);
-    EXPECT_EQ(game_index, c.plies_after);
+    EXPECT_EQ(game_line.index, c.plies_after);
   }
 }
 
@@ -209,16 +209,16 @@ TEST_F(DriverCommandsTest, UnmoveAndItsLimit) {
   EXPECT_EQ(game_state, WHITE_MATED);
   EXPECT_EQ(Run({"unmove\n"}), "");
   EXPECT_EQ(game_state, IN_PROGRESS);
-  EXPECT_EQ(game_index, 3);
+  EXPECT_EQ(game_line.index, 3);
   EXPECT_TRUE(force_mode);
 }
 
 TEST_F(DriverCommandsTest, SetboardTakesTheRestOfTheLine) {
   EXPECT_EQ(Run({"setboard 8/8/8/8/8/8/8/K6k b - - 12 40\n"}), "");
-  EXPECT_EQ(side, BLACK);
-  EXPECT_EQ(fifty[0], 12);
+  EXPECT_EQ(pos.side, BLACK);
+  EXPECT_EQ(pos.fifty[0], 12);
   EXPECT_EQ(Run({"setboard  8/8/8/8/8/8/8/K6k x\n"}), "Error (bad color in fen): setboard\n");
-  EXPECT_EQ(root_count, 20);
+  EXPECT_EQ(root_list.count, 20);
   EXPECT_EQ(game_state, IN_PROGRESS);
 }
 

@@ -12,8 +12,8 @@ namespace {
 using namespace search_test;
 
 bool IsRootMove(Move m) {
-  for (int i = 0; i < root_count; ++i)
-    if (root_moves[i].move == m) return true;
+  for (int i = 0; i < root_list.count; ++i)
+    if (root_list.moves[i].move == m) return true;
   return false;
 }
 
@@ -34,12 +34,12 @@ TEST_F(EngineMoveTest, TheBookAnswersKnownPositionsWithoutSearching) {
   ASSERT_TRUE(Position(START));
   book_on = true;
   post = true;
-  nodes = 12345;
+  search.nodes = 12345;
   last_score = -700;
   Move m = Answer();
   EXPECT_EQ(output, "0 0 0 0 (Book)\n");
   EXPECT_TRUE(IsRootMove(m));
-  EXPECT_EQ(nodes, 12345u);
+  EXPECT_EQ(search.nodes, 12345u);
   EXPECT_EQ(last_score, -700);  // a book move keeps the last search's score
   // Out of the book it searches as usual.
   ASSERT_TRUE(Position("4k3/8/8/8/8/8/4P3/R3K3 w - - 0 1"));
@@ -65,8 +65,8 @@ TEST_F(EngineMoveTest, ASearchWithinTheSettingsGivesTheMoveAndKeepsItsScore) {
   move_time = 100000;
   Move m = Answer();
   EXPECT_EQ(output, "");  // post is off
-  EXPECT_EQ(iter_depth, 4);
-  EXPECT_EQ(m, root_moves[0].move);
+  EXPECT_EQ(search.iter_depth, 4);
+  EXPECT_EQ(m, root_list.moves[0].move);
   EXPECT_EQ(engine_side, WHITE);
   EXPECT_EQ(last_score, Think(SearchLimits{100000000, 3, 0, false}, nullptr, nullptr).score);
   // Black to move: the engine plays Black.

@@ -20,15 +20,15 @@ class DriverFenTest : public ::testing::Test {
 
 TEST_F(DriverFenTest, StartPosition) {
   ASSERT_TRUE(SetFen(START_FEN));
-  EXPECT_EQ(root_count, 20);
-  EXPECT_EQ(castle[0], 15);
-  EXPECT_EQ(ep[0], 0);
-  EXPECT_EQ(fifty[0], 0);
-  EXPECT_EQ(side, WHITE);
-  EXPECT_EQ(game_index, 0);
+  EXPECT_EQ(root_list.count, 20);
+  EXPECT_EQ(pos.castle[0], 15);
+  EXPECT_EQ(pos.ep[0], 0);
+  EXPECT_EQ(pos.fifty[0], 0);
+  EXPECT_EQ(pos.side, WHITE);
+  EXPECT_EQ(game_line.index, 0);
   EXPECT_EQ(game_state, IN_PROGRESS);
-  EXPECT_EQ(game_history[0].key, hashkey);
-  EXPECT_EQ(game_history[0].castle, 15);
+  EXPECT_EQ(game_line.records[0].key, pos.hashkey);
+  EXPECT_EQ(game_line.records[0].castle, 15);
 }
 
 struct Accepted {
@@ -82,22 +82,22 @@ TEST_F(DriverFenTest, LenientReading) {
   for (const Accepted &c : ACCEPTED) {
     SCOPED_TRACE(c.fen);
     ASSERT_TRUE(SetFen(c.fen));
-    EXPECT_EQ(side, c.side);
-    EXPECT_EQ(castle[0], c.castle);
-    EXPECT_EQ(ep[0], c.ep);
-    EXPECT_EQ(fifty[0], c.fifty);
-    EXPECT_EQ(game_history[0].key, hashkey);
+    EXPECT_EQ(pos.side, c.side);
+    EXPECT_EQ(pos.castle[0], c.castle);
+    EXPECT_EQ(pos.ep[0], c.ep);
+    EXPECT_EQ(pos.fifty[0], c.fifty);
+    EXPECT_EQ(game_line.records[0].key, pos.hashkey);
   }
 }
 
 TEST_F(DriverFenTest, PlacementOfMen) {
   ASSERT_TRUE(SetFen("8/8/8/8/8/8/8/K06k w"));
-  EXPECT_EQ(board[A1], WK);
-  EXPECT_EQ(board[H1], BK);
-  EXPECT_EQ(wking, A1);
-  EXPECT_EQ(bking, H1);
+  EXPECT_EQ(pos.board[A1], WK);
+  EXPECT_EQ(pos.board[H1], BK);
+  EXPECT_EQ(pos.wking, A1);
+  EXPECT_EQ(pos.bking, H1);
   ASSERT_TRUE(SetFen("k7/8/8/8/8/8/8/K w"));
-  EXPECT_EQ(board[A8], BK);
+  EXPECT_EQ(pos.board[A8], BK);
 }
 
 TEST_F(DriverFenTest, SuccessResetsScoreAndGame) {
@@ -145,20 +145,20 @@ const Refused REFUSED[] = {
 
 TEST_F(DriverFenTest, EveryRefusalSetsUpTheStartPosition) {
   ASSERT_TRUE(SetFen(START_FEN));
-  const u64 start_key = hashkey;
+  const u64 start_key = pos.hashkey;
   for (const Refused &c : REFUSED) {
     SCOPED_TRACE(c.fen);
     ASSERT_TRUE(SetFen("8/8/8/8/8/8/8/K6k w - - 7"));
     game_state = STOPPED;
     EXPECT_FALSE(SetFen(c.fen));
     EXPECT_STREQ(fen_error, c.message);
-    EXPECT_EQ(hashkey, start_key);
-    EXPECT_EQ(root_count, 20);
-    EXPECT_EQ(castle[0], 15);
-    EXPECT_EQ(fifty[0], 0);
-    EXPECT_EQ(game_index, 0);
+    EXPECT_EQ(pos.hashkey, start_key);
+    EXPECT_EQ(root_list.count, 20);
+    EXPECT_EQ(pos.castle[0], 15);
+    EXPECT_EQ(pos.fifty[0], 0);
+    EXPECT_EQ(game_line.index, 0);
     EXPECT_EQ(game_state, IN_PROGRESS);
-    EXPECT_EQ(board[E1], WK);
+    EXPECT_EQ(pos.board[E1], WK);
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(DriverFenTest, FailureKeepsOnlyTheNewMessage) {
 
 TEST_F(DriverFenTest, TheLongestMoveListFitsTheRootList) {
   ASSERT_TRUE(SetFen("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1"));
-  EXPECT_EQ(root_count, 218);
+  EXPECT_EQ(root_list.count, 218);
 }
 
 }  // namespace

@@ -141,41 +141,41 @@ const char LONG_GAME_FEN[] = "k7/8/pppppppp/8/8/PPPPPPPP/8/K7 w - - 0 1";
 TEST_F(DriverGameTest, HistoryDropsTwentyRecordsAtTwoHundred) {
   ASSERT_TRUE(SetFen(LONG_GAME_FEN));
   std::vector<std::string> moves = LongGame(7);
-  std::vector<u64> keys{hashkey};
+  std::vector<u64> keys{pos.hashkey};
   for (int i = 0; i < 200; ++i) {
     ASSERT_EQ(MakeGameMove(TextToMove(moves[i].c_str())), IN_PROGRESS) << moves[i];
-    keys.push_back(hashkey);
-    ASSERT_EQ(game_index, i < 199 ? i + 1 : 180);
+    keys.push_back(pos.hashkey);
+    ASSERT_EQ(game_line.index, i < 199 ? i + 1 : 180);
   }
   // The records kept are those of game positions 20 to 200.
-  for (int i = 0; i <= 180; ++i) ASSERT_EQ(game_history[i].key, keys[i + 20]) << i;
+  for (int i = 0; i <= 180; ++i) ASSERT_EQ(game_line.records[i].key, keys[i + 20]) << i;
   for (int i = 0; i < 180; ++i) ASSERT_TRUE(TakeBack()) << i;
   EXPECT_FALSE(TakeBack());
-  EXPECT_EQ(hashkey, keys[20]);
+  EXPECT_EQ(pos.hashkey, keys[20]);
   // Play goes on from there as from any other position.
   EXPECT_EQ(MakeGameMove(TextToMove(moves[20].c_str())), IN_PROGRESS);
-  EXPECT_EQ(hashkey, keys[21]);
+  EXPECT_EQ(pos.hashkey, keys[21]);
 }
 
 TEST_F(DriverGameTest, BelowTheLimitEveryMoveTakesBack) {
   ASSERT_TRUE(SetFen(LONG_GAME_FEN));
-  const u64 start_key = hashkey;
+  const u64 start_key = pos.hashkey;
   std::vector<std::string> moves = LongGame(7);
   for (int i = 0; i < 199; ++i) ASSERT_EQ(MakeGameMove(TextToMove(moves[i].c_str())), IN_PROGRESS);
-  EXPECT_EQ(game_index, 199);
+  EXPECT_EQ(game_line.index, 199);
   for (int i = 0; i < 199; ++i) ASSERT_TRUE(TakeBack());
   EXPECT_FALSE(TakeBack());
-  EXPECT_EQ(hashkey, start_key);
+  EXPECT_EQ(pos.hashkey, start_key);
 }
 
 // The board state with the game position's slots and its legal moves.
 struct GameSnapshot {
-  BoardSnapshot state;
+  Board state;
   std::vector<Move> moves;
 
   static GameSnapshot Take() {
-    GameSnapshot s{TakeBoardSnapshot(), {}};
-    for (int i = 0; i < root_count; ++i) s.moves.push_back(root_moves[i].move);
+    GameSnapshot s{pos, {}};
+    for (int i = 0; i < root_list.count; ++i) s.moves.push_back(root_list.moves[i].move);
     return s;
   }
 };
@@ -183,7 +183,7 @@ struct GameSnapshot {
 // The first field in which two game positions differ, or "".
 std::string Difference(const GameSnapshot &a, const GameSnapshot &b) {
   std::string field = FirstDifference(a.state, b.state, 1);
-  if (field.empty() && a.moves != b.moves) field = "root_moves";
+  if (field.empty() && a.moves != b.moves) field = "root_list.moves";
   return field;
 }
 
@@ -202,10 +202,10 @@ TEST_F(DriverGameTest, TakeBackRestoresEveryField) {
     for (Move m : before.moves) {
       SCOPED_TRACE(MoveToText(m));
       MakeGameMove(m);
-      EXPECT_EQ(game_index, 1);
-      EXPECT_EQ(game_history[1].key, hashkey);
+      EXPECT_EQ(game_line.index, 1);
+      EXPECT_EQ(game_line.records[1].key, pos.hashkey);
       ASSERT_TRUE(TakeBack());
-      EXPECT_EQ(game_index, 0);
+      EXPECT_EQ(game_line.index, 0);
       EXPECT_EQ(Difference(GameSnapshot::Take(), before), "");
     }
     EXPECT_FALSE(TakeBack());

@@ -74,7 +74,7 @@ TEST_F(DriverMoveTextTest, EveryLegalMoveReadsBackFromItsText) {
   for (const char *fen : positions) {
     SCOPED_TRACE(fen);
     ASSERT_TRUE(SetFen(fen));
-    for (int i = 0; i < root_count; ++i) EXPECT_EQ(TextToMove(MoveToText(root_moves[i].move)), root_moves[i].move);
+    for (int i = 0; i < root_list.count; ++i) EXPECT_EQ(TextToMove(MoveToText(root_list.moves[i].move)), root_list.moves[i].move);
   }
 }
 
@@ -82,7 +82,7 @@ TEST_F(DriverMoveTextTest, NothingReadsWithoutLegalMoves) {
   // White stalemates black: Qc5-b6.
   ASSERT_TRUE(SetFen("k7/8/8/2Q5/8/8/8/7K w - - 0 1"));
   ASSERT_EQ(MakeGameMove(TextToMove("c5b6")), STALEMATE);
-  EXPECT_EQ(root_count, 0);
+  EXPECT_EQ(root_list.count, 0);
   EXPECT_EQ(TextToMove("a8b8"), 0u);
   EXPECT_EQ(TextToMove("a8a7"), 0u);
 }

@@ -69,7 +69,7 @@ TEST(Evaluate, MirroredPositionsScoreTheSame) {
       ASSERT_TRUE(Position(fen));
       for (int ply = 0; ply < 40 && game_state == IN_PROGRESS; ++ply) {
         positions.push_back(Fen());
-        game_state = MakeGameMove(root_moves[random() % root_count].move);
+        game_state = MakeGameMove(root_list.moves[random() % root_list.count].move);
       }
     }
   }
@@ -103,8 +103,8 @@ TEST(Evaluate, AfterAMoveWithoutPlayingIt) {
   for (const char *fen : starts) {
     ASSERT_TRUE(Position(fen));
     for (int ply = 0; ply < 60 && game_state == IN_PROGRESS; ++ply) {
-      for (int i = 0; i < root_count; ++i) {
-        Move move = root_moves[i].move;
+      for (int i = 0; i < root_list.count; ++i) {
+        Move move = root_list.moves[i].move;
         int predicted = EvaluateAfter(move, Evaluate());
         MakeMove(move, 0);
         int actual = Evaluate();
@@ -112,7 +112,7 @@ TEST(Evaluate, AfterAMoveWithoutPlayingIt) {
         ASSERT_EQ(predicted, actual) << Fen() << " " << MoveToText(move);
         ++checked;
       }
-      game_state = MakeGameMove(root_moves[random() % root_count].move);
+      game_state = MakeGameMove(root_list.moves[random() % root_list.count].move);
     }
   }
   EXPECT_GT(checked, 5000);
@@ -140,9 +140,9 @@ TEST(CaptureGain, Values) {
     ASSERT_TRUE(Position(c.fen)) << c.what;
     Move move = Legal(c.move);
     ASSERT_NE(move, 0u) << c.what;
-    u64 key = hashkey;
+    u64 key = pos.hashkey;
     EXPECT_EQ(CaptureGain(move), c.gain) << c.what;
-    EXPECT_EQ(hashkey, key);
+    EXPECT_EQ(pos.hashkey, key);
   }
 }
 

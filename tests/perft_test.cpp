@@ -27,12 +27,12 @@ class PerftCount : public ::testing::TestWithParam<PerftCase> {};
 TEST_P(PerftCount, MatchesTheReference) {
   const PerftCase &c = GetParam();
   ASSERT_TRUE(SetPosition(c.fen));
-  const BoardSnapshot before = TakeBoardSnapshot();
+  const Board before = pos;
   for (const auto &count : c.counts) {
     EXPECT_EQ(Perft(count.first, 0, move_stack), count.second) << "depth " << count.first;
     EXPECT_EQ(Perft(count.first, 0, move_stack, LIST_LEAVES), count.second) << "depth " << count.first << " by lists";
   }
-  EXPECT_EQ(FirstDifference(before, TakeBoardSnapshot(), 1), "");
+  EXPECT_EQ(FirstDifference(before, pos, 1), "");
 }
 
 // The copy of the counting without the population count instruction, which

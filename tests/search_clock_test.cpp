@@ -12,8 +12,8 @@ bool GoOn() { return false; }
 
 TEST(Clock, CheckTimeWritesTheFlagEachTime) {
   InitTestEngine();
-  start_time = GetTime();
-  stop_hook = nullptr;
+  search.start_time = GetTime();
+  search.stop_hook = nullptr;
   // Each check from time_up set: what it leaves.
   struct { const char *what; SearchLimits limits; unsigned nodes; StopHook hook; int up; } cases[] = {
       {"time left clears it", {60000, 99, 0, false}, 0, nullptr, 0},
@@ -26,16 +26,16 @@ TEST(Clock, CheckTimeWritesTheFlagEachTime) {
       {"the hook says go on, time left", {60000, 99, 0, false}, 0, GoOn, 0},
   };
   for (auto c : cases) {
-    search_limits = c.limits;
-    nodes = c.nodes;
-    stop_hook = c.hook;
-    time_up = 1;
+    search.limits = c.limits;
+    search.nodes = c.nodes;
+    search.stop_hook = c.hook;
+    search.time_up = 1;
     CheckTime();
-    EXPECT_EQ(time_up, c.up) << c.what;
+    EXPECT_EQ(search.time_up, c.up) << c.what;
   }
-  stop_hook = nullptr;
-  search_limits = SearchLimits{1 << 30, 99, 0, false};
-  time_up = 0;
+  search.stop_hook = nullptr;
+  search.limits = SearchLimits{1 << 30, 99, 0, false};
+  search.time_up = 0;
 }
 
 TEST(Clock, ElapsedTimeSurvivesTheWrapOfTheMillisecondCount) {
@@ -49,15 +49,15 @@ TEST(Clock, ElapsedTimeSurvivesTheWrapOfTheMillisecondCount) {
 }
 
 TEST(Clock, BudgetIsSpentOnlyWhenExceeded) {
-  start_time = (int)((unsigned)GetTime() - 2000u);
-  search_limits = SearchLimits{1999, 99, 0, false};
-  stop_hook = nullptr;
+  search.start_time = (int)((unsigned)GetTime() - 2000u);
+  search.limits = SearchLimits{1999, 99, 0, false};
+  search.stop_hook = nullptr;
   CheckTime();
-  EXPECT_EQ(time_up, 1);
-  search_limits.budget_ms = 1 << 30;
+  EXPECT_EQ(search.time_up, 1);
+  search.limits.budget_ms = 1 << 30;
   CheckTime();
-  EXPECT_EQ(time_up, 0);
-  int elapsed = ElapsedSince(start_time);
+  EXPECT_EQ(search.time_up, 0);
+  int elapsed = ElapsedSince(search.start_time);
   EXPECT_GE(elapsed, 2000);
   EXPECT_LT(elapsed, 60000);
 }

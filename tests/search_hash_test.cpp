@@ -30,16 +30,16 @@ class HashTest : public ::testing::Test {
   void SetUp() override {
     InitTestEngine();
     ClearTables();
-    saved_key = hashkey;
+    saved_key = pos.hashkey;
   }
-  void TearDown() override { hashkey = saved_key; }
+  void TearDown() override { pos.hashkey = saved_key; }
   void Store(u64 key, int ply, int depth, int bound, int score, Move move) {
-    hashkey = key;
+    pos.hashkey = key;
     HashStore(ply, depth, bound, score, move);
   }
   // Probes with the key; returns whether it decided, with score and move.
   bool Probe(u64 key, int ply, int depth, int alpha, int beta, int &score, Move &move) {
-    hashkey = key;
+    pos.hashkey = key;
     score = 12345;
     return HashProbe(ply, depth, alpha, beta, score, move);
   }
@@ -87,9 +87,9 @@ TEST(HashSize, NoMemoryLeavesTheOneFallbackBucket) {
   EXPECT_EQ(hash_entries, 0u);
   EXPECT_EQ(hash_mask, 0u);
   // Every position shares the bucket; clearing and ageing pass it by.
-  hashkey = KEY;
+  pos.hashkey = KEY;
   HashStore(0, 3, EXACT, 10, MOVE_A);
-  hashkey = ~KEY;
+  pos.hashkey = ~KEY;
   HashStore(0, 2, EXACT, 20, MOVE_B);
   EXPECT_EQ(fallback_bucket[0].key, KEY);  // fresh and deeper: stays first
   EXPECT_EQ(fallback_bucket[1].key, ~KEY);
@@ -124,21 +124,21 @@ TEST_F(HashTest, ExactEntriesDecideWhateverTheWindow) {
   int score;
   Move move;
   Store(KEY, 2, 4, EXACT, 100, MOVE_A);
-  pv_length[2] = 2;
-  pv[2][2] = 0;
+  search.pv_length[2] = 2;
+  search.pv[2][2] = 0;
   EXPECT_TRUE(Probe(KEY, 2, 4, 200, 300, score, move));  // outside: returned as it is
   EXPECT_EQ(score, 100);
-  EXPECT_EQ(pv_length[2], 2);
+  EXPECT_EQ(search.pv_length[2], 2);
   EXPECT_TRUE(Probe(KEY, 2, 4, 50, 150, score, move));  // inside: a one-move line
   EXPECT_EQ(score, 100);
   EXPECT_EQ(move, MOVE_A);
-  EXPECT_EQ(pv[2][2], MOVE_A);
-  EXPECT_EQ(pv_length[2], 3);
+  EXPECT_EQ(search.pv[2][2], MOVE_A);
+  EXPECT_EQ(search.pv_length[2], 3);
 
   Store(OTHER, 2, 4, EXACT, 100, 0);
-  pv_length[2] = 2;
+  search.pv_length[2] = 2;
   EXPECT_TRUE(Probe(OTHER, 2, 4, 50, 150, score, move));  // inside, no move: no line
-  EXPECT_EQ(pv_length[2], 2);
+  EXPECT_EQ(search.pv_length[2], 2);
 }
 
 TEST_F(HashTest, BoundsDecideOnlyOnTheirSideOfTheWindow) {
@@ -261,19 +261,19 @@ TEST_F(HashTest, AgeingChangesOnlyFreshnessAndClearingEmptiesEverything) {
   EXPECT_TRUE(Stale(First()));
   EXPECT_EQ(First().data, data);
   EXPECT_EQ(StoredKey(KEY & hash_mask), KEY);
-  history[0][100] = 5;
-  history[1][4095] = 6;
-  ply_records[0].killer1 = ply_records[63].killer2 = MOVE_A;
+  search.history[0][100] = 5;
+  search.history[1][4095] = 6;
+  search.ply_records[0].killer1 = search.ply_records[63].killer2 = MOVE_A;
   ClearTables();
   EXPECT_FALSE(EntryLive(First()));
   int score;
   Move move = MOVE_A;
   EXPECT_FALSE(Probe(KEY, 1, 0, -1000, 1000, score, move));
   EXPECT_EQ(move, 0u);
-  EXPECT_EQ(history[0][100], 0u);
-  EXPECT_EQ(history[1][4095], 0u);
-  EXPECT_EQ(ply_records[0].killer1, 0u);
-  EXPECT_EQ(ply_records[63].killer2, 0u);
+  EXPECT_EQ(search.history[0][100], 0u);
+  EXPECT_EQ(search.history[1][4095], 0u);
+  EXPECT_EQ(search.ply_records[0].killer1, 0u);
+  EXPECT_EQ(search.ply_records[63].killer2, 0u);
 }
 
 // Clearing passes over no slot: it counts every one as empty, for any

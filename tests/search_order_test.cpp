@@ -35,11 +35,11 @@ void ReferenceSort(std::vector<s_move> &list) {
 // the scores in the resulting order.
 std::vector<int> OrderByHistory(const std::vector<int> &scores) {
   ClearTables();
-  side = WHITE;
+  pos.side = WHITE;
   s_move list[64];
   for (size_t i = 0; i < scores.size(); ++i) {
     list[i].move = Quiet((int)i);
-    history[0][list[i].move & 4095] = (unsigned)scores[i];
+    search.history[0][list[i].move & 4095] = (unsigned)scores[i];
   }
   OrderMoves(list, list + scores.size(), 5, 0);
   std::vector<int> out;
@@ -70,7 +70,7 @@ TEST_F(OrderTest, EqualScoresKeepTheirListOrder) {
   ClearTables();
   s_move list[12];
   for (int i = 0; i < 12; ++i) list[i].move = Quiet(i);
-  history[0][Quiet(7) & 4095] = 3;
+  search.history[0][Quiet(7) & 4095] = 3;
   OrderMoves(list, list + 12, 1, 0);
   EXPECT_EQ(list[0].move, Quiet(7));
   for (int i = 1, j = 0; i < 12; ++i, ++j) {
@@ -89,11 +89,11 @@ TEST_F(OrderTest, MatchesTheBubblePassesOnRandomLists) {
     for (int i = 0; i < n; ++i) scores[i] = (int)(random() % range);
     for (int i = 0; i < n; ++i) list[i] = {Quiet(i), scores[i]};
     ReferenceSort(list);
-    std::memset(history, 0, sizeof history);
+    std::memset(search.history, 0, sizeof search.history);
     s_move engine[64];
     for (int i = 0; i < n; ++i) {
       engine[i].move = Quiet(i);
-      history[0][engine[i].move & 4095] = (unsigned)scores[i];
+      search.history[0][engine[i].move & 4095] = (unsigned)scores[i];
     }
     OrderMoves(engine, engine + n, 2, 0);
     for (int i = 0; i < n; ++i) ASSERT_EQ(engine[i].move, list[i].move) << "trial " << trial << " entry " << i;
@@ -107,10 +107,10 @@ TEST_F(OrderTest, ScoresOfHashMoveCapturesKillersAndHistory) {
   Move qxd7 = Legal("d1d7"), nxb5 = Legal("c3b5"), ne4 = Legal("c3e4"), nd5 = Legal("c3d5"),
        qd3 = Legal("d1d3"), kf2 = Legal("e1f2");
   ASSERT_TRUE(qxd7 && nxb5 && ne4 && nd5 && qd3 && kf2);
-  ply_records[3].killer1 = ne4;
-  ply_records[3].killer2 = nd5;
-  history[0][qd3 & 4095] = 2701;
-  history[0][kf2 & 4095] = 81;
+  search.ply_records[3].killer1 = ne4;
+  search.ply_records[3].killer2 = nd5;
+  search.history[0][qd3 & 4095] = 2701;
+  search.history[0][kf2 & 4095] = 81;
   s_move list[6] = {{qxd7, 0}, {nxb5, 0}, {ne4, 0}, {nd5, 0}, {qd3, 0}, {kf2, 0}};
   OrderMoves(list, list + 6, 3, nxb5);
   Move order[6] = {qd3, nxb5, kf2, ne4, nd5, qxd7};
@@ -121,7 +121,7 @@ TEST_F(OrderTest, ScoresOfHashMoveCapturesKillersAndHistory) {
   }
   // The hash move's score is 2700 whatever kind of move it is; killers are
   // for quiet moves only.
-  ply_records[3].killer1 = qxd7;
+  search.ply_records[3].killer1 = qxd7;
   s_move again[2] = {{qxd7, 0}, {nxb5, 0}};
   OrderMoves(again, again + 2, 3, qxd7);
   EXPECT_EQ(again[0].score, 2700);
@@ -144,71 +144,71 @@ TEST_F(OrderTest, ALosingCaptureListedFirstSinksByOnePlacePerPass) {
 }
 
 TEST_F(OrderTest, HistoryAndKillersLearnFromQuietMovesOnly) {
-  side = BLACK;
+  pos.side = BLACK;
   Move a = Quiet(1), b = Quiet(2), c = Quiet(3);
   Move capture = MakeMoveWord(10, 20, WN, BB, NORMAL);
   Move promotion = MakeMoveWord(12, 4, 0, BP, PROMOTION, 7);
   UpdateHistory(a, 4, 3);
-  EXPECT_EQ(history[1][a & 4095], 9u);
-  EXPECT_EQ(history[0][a & 4095], 0u);
-  EXPECT_EQ(ply_records[4].killer1, a);
+  EXPECT_EQ(search.history[1][a & 4095], 9u);
+  EXPECT_EQ(search.history[0][a & 4095], 0u);
+  EXPECT_EQ(search.ply_records[4].killer1, a);
   UpdateHistory(capture, 4, 5);
   UpdateHistory(promotion, 4, 5);
-  EXPECT_EQ(history[1][capture & 4095], 0u);
-  EXPECT_EQ(history[1][promotion & 4095], 0u);
-  EXPECT_EQ(ply_records[4].killer1, a);
-  EXPECT_EQ(ply_records[4].killer2, 0u);
+  EXPECT_EQ(search.history[1][capture & 4095], 0u);
+  EXPECT_EQ(search.history[1][promotion & 4095], 0u);
+  EXPECT_EQ(search.ply_records[4].killer1, a);
+  EXPECT_EQ(search.ply_records[4].killer2, 0u);
 
   UpdateHistory(b, 4, 0);  // depth 0 adds nothing but still sets the killer
-  EXPECT_EQ(history[1][b & 4095], 0u);
-  EXPECT_EQ(ply_records[4].killer1, b);
-  EXPECT_EQ(ply_records[4].killer2, a);
+  EXPECT_EQ(search.history[1][b & 4095], 0u);
+  EXPECT_EQ(search.ply_records[4].killer1, b);
+  EXPECT_EQ(search.ply_records[4].killer2, a);
   UpdateHistory(b, 4, 1);  // already killer1: the killers stay
-  EXPECT_EQ(ply_records[4].killer1, b);
-  EXPECT_EQ(ply_records[4].killer2, a);
+  EXPECT_EQ(search.ply_records[4].killer1, b);
+  EXPECT_EQ(search.ply_records[4].killer2, a);
   UpdateHistory(a, 4, 1);  // killer2 comes first again
-  EXPECT_EQ(ply_records[4].killer1, a);
-  EXPECT_EQ(ply_records[4].killer2, b);
+  EXPECT_EQ(search.ply_records[4].killer1, a);
+  EXPECT_EQ(search.ply_records[4].killer2, b);
   UpdateHistory(c, 4, 1);
-  EXPECT_EQ(ply_records[4].killer1, c);
-  EXPECT_EQ(ply_records[4].killer2, a);
-  EXPECT_EQ(ply_records[5].killer1, 0u);
+  EXPECT_EQ(search.ply_records[4].killer1, c);
+  EXPECT_EQ(search.ply_records[4].killer2, a);
+  EXPECT_EQ(search.ply_records[5].killer1, 0u);
 }
 
 TEST_F(OrderTest, AgeingDividesTheCountersBy256AndForgetsTheKillers) {
-  history[0][17] = 1000;
-  history[1][4000] = 255;
-  history[1][1] = 0xFFFFFFFFu;
-  ply_records[0].killer1 = ply_records[63].killer2 = Quiet(5);
+  search.history[0][17] = 1000;
+  search.history[1][4000] = 255;
+  search.history[1][1] = 0xFFFFFFFFu;
+  search.ply_records[0].killer1 = search.ply_records[63].killer2 = Quiet(5);
   AgeHistory();
-  EXPECT_EQ(history[0][17], 3u);
-  EXPECT_EQ(history[1][4000], 0u);
-  EXPECT_EQ(history[1][1], 0x00FFFFFFu);
-  EXPECT_EQ(ply_records[0].killer1, 0u);
-  EXPECT_EQ(ply_records[63].killer2, 0u);
+  EXPECT_EQ(search.history[0][17], 3u);
+  EXPECT_EQ(search.history[1][4000], 0u);
+  EXPECT_EQ(search.history[1][1], 0x00FFFFFFu);
+  EXPECT_EQ(search.ply_records[0].killer1, 0u);
+  EXPECT_EQ(search.ply_records[63].killer2, 0u);
 }
 
 TEST_F(OrderTest, PrincipalVariationTakesTheLineFromThePlyBelow) {
-  pv_length[6] = 6;
+  search.pv_length[6] = 6;
   UpdatePV(5, Quiet(1));
-  EXPECT_EQ(pv_length[5], 6);
-  EXPECT_EQ(pv[5][5], Quiet(1));
+  EXPECT_EQ(search.pv_length[5], 6);
+  EXPECT_EQ(search.pv[5][5], Quiet(1));
 
-  pv[3][3] = Quiet(2);
-  pv[3][4] = Quiet(3);
-  pv[3][5] = Quiet(4);
-  pv_length[3] = 6;
+  search.pv[3][3] = Quiet(2);
+  search.pv[3][4] = Quiet(3);
+  search.pv[3][5] = Quiet(4);
+  search.pv_length[3] = 6;
   UpdatePV(2, Quiet(9));
-  EXPECT_EQ(pv_length[2], 6);
-  EXPECT_EQ(pv[2][2], Quiet(9));
-  EXPECT_EQ(pv[2][3], Quiet(2));
-  EXPECT_EQ(pv[2][4], Quiet(3));
-  EXPECT_EQ(pv[2][5], Quiet(4));
+  EXPECT_EQ(search.pv_length[2], 6);
+  EXPECT_EQ(search.pv[2][2], Quiet(9));
+  EXPECT_EQ(search.pv[2][3], Quiet(2));
+  EXPECT_EQ(search.pv[2][4], Quiet(3));
+  EXPECT_EQ(search.pv[2][5], Quiet(4));
 
-  pv_length[64] = 64;  // the deepest line: ply 63 with nothing below
+  search.pv_length[64] = 64;  // the deepest line: ply 63 with nothing below
   UpdatePV(63, Quiet(8));
-  EXPECT_EQ(pv_length[63], 64);
-  EXPECT_EQ(pv[63][63], Quiet(8));
+  EXPECT_EQ(search.pv_length[63], 64);
+  EXPECT_EQ(search.pv[63][63], Quiet(8));
 }
 
 TEST_F(OrderTest, MoveToFrontShiftsTheEntriesBeforeIt) {

@@ -14,11 +14,11 @@ class QuiesceTest : public ::testing::Test {
   void Node(const char *fen) {
     ASSERT_TRUE(Position(fen));
     NodeAt(1);
-    nodes = 0;
+    search.nodes = 0;
   }
   std::string ListAtPly1() {
     std::string text;
-    for (s_move *m = move_stack; m < ply_records[1].list_end; ++m) text += std::string(text.empty() ? "" : " ") + MoveToText(m->move);
+    for (s_move *m = move_stack; m < search.ply_records[1].list_end; ++m) text += std::string(text.empty() ? "" : " ") + MoveToText(m->move);
     return text;
   }
 };
@@ -26,17 +26,17 @@ class QuiesceTest : public ::testing::Test {
 TEST_F(QuiesceTest, AtTheMaximumPlyReturnsBetaAndCountsOneNode) {
   Node(START);
   NodeAt(64);
-  nodes = 0;
+  search.nodes = 0;
   EXPECT_EQ(Quiesce(-50, 77, 64), 77);
-  EXPECT_EQ(nodes, 1u);
-  EXPECT_EQ(pv_length[64], 64);
+  EXPECT_EQ(search.nodes, 1u);
+  EXPECT_EQ(search.pv_length[64], 64);
 }
 
 TEST_F(QuiesceTest, WithoutCapturesTheStaticScoreEvenBelowAlpha) {
   Node("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
   int s = Evaluate();
   EXPECT_EQ(Quiesce(s + 100, s + 200, 1), s);
-  EXPECT_EQ(nodes, 1u);
+  EXPECT_EQ(search.nodes, 1u);
 }
 
 TEST_F(QuiesceTest, OnlyLosingCapturesGiveAlphaOrTheStaticScore) {
@@ -45,27 +45,27 @@ TEST_F(QuiesceTest, OnlyLosingCapturesGiveAlphaOrTheStaticScore) {
   int s = Evaluate();
   EXPECT_EQ(Quiesce(s - 50, s + 50, 1), s);   // raised to the static score
   EXPECT_EQ(Quiesce(s + 10, s + 50, 1), s + 10);  // alpha above it
-  EXPECT_EQ(nodes, 2u);
-  EXPECT_EQ(ply_records[1].list_end, move_stack);
+  EXPECT_EQ(search.nodes, 2u);
+  EXPECT_EQ(search.ply_records[1].list_end, move_stack);
 }
 
 TEST_F(QuiesceTest, StandPatAtBetaComesBeforeTheCheckTest) {
   // White is in check by the queen but a queen up; no evasion is generated.
   Node("4k3/8/8/8/8/8/3q4/3QK2Q w - - 0 1");
   int s = Evaluate();
-  ply_records[1].list_end = nullptr;
+  search.ply_records[1].list_end = nullptr;
   EXPECT_EQ(Quiesce(-1000, s, 1), s);
-  EXPECT_EQ(ply_records[1].list_end, nullptr);
-  EXPECT_EQ(nodes, 1u);
+  EXPECT_EQ(search.ply_records[1].list_end, nullptr);
+  EXPECT_EQ(search.nodes, 1u);
 }
 
 TEST_F(QuiesceTest, ACheckmatedSideScoresMateAtItsPly) {
   // After Rd8 the black king is mated; search the reply node at ply 2.
   Node("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
-  castle[1] = castle[0];
-  ep[1] = ep[0];
-  fifty[1] = fifty[0];
-  ply_records[1].list_end = move_stack;
+  pos.castle[1] = pos.castle[0];
+  pos.ep[1] = pos.ep[0];
+  pos.fifty[1] = pos.fifty[0];
+  search.ply_records[1].list_end = move_stack;
   Move mate = Legal("d1d8");
   MakeMove(mate, 1);
   EXPECT_EQ(Quiesce(-32767, 32767, 2), -31000 + 2);
@@ -154,29 +154,29 @@ TEST_F(QuiesceTest, PinnedMenCaptureOnlyAlongTheirPin) {
 
 TEST_F(QuiesceTest, TheClockIsReadAtEveryThousandTwentyFourthNode) {
   Node("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-  search_limits.budget_ms = -1;  // any reading finds the time spent
-  nodes = 1022;
+  search.limits.budget_ms = -1;  // any reading finds the time spent
+  search.nodes = 1022;
   Quiesce(-32767, 32767, 1);
-  EXPECT_EQ(nodes, 1023u);
-  EXPECT_EQ(time_up, 0);
+  EXPECT_EQ(search.nodes, 1023u);
+  EXPECT_EQ(search.time_up, 0);
   int s = Evaluate();
   EXPECT_NE(s, 0);
   EXPECT_EQ(Quiesce(-32767, 32767, 1), 0);
-  EXPECT_EQ(nodes, 1024u);
-  EXPECT_EQ(time_up, 1);
-  time_up = 0;
+  EXPECT_EQ(search.nodes, 1024u);
+  EXPECT_EQ(search.time_up, 1);
+  search.time_up = 0;
 }
 
 TEST_F(QuiesceTest, ATimeOutInsideRestoresThePositionAndAnswersZero) {
   Node("r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq - 0 3");
-  u64 key = hashkey;
-  search_limits.budget_ms = -1;
-  nodes = 1022;  // the first child reads the clock
+  u64 key = pos.hashkey;
+  search.limits.budget_ms = -1;
+  search.nodes = 1022;  // the first child reads the clock
   EXPECT_EQ(Quiesce(-32767, 32767, 1), 0);
-  EXPECT_EQ(time_up, 1);
-  EXPECT_EQ(hashkey, key);
-  EXPECT_EQ(side, BLACK);
-  time_up = 0;
+  EXPECT_EQ(search.time_up, 1);
+  EXPECT_EQ(pos.hashkey, key);
+  EXPECT_EQ(pos.side, BLACK);
+  search.time_up = 0;
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ void BubbleOrder(s_move *first, s_move *end, int ply, Move hash_move) {
   for (s_move *m = first; m < end; ++m) {
     Move move = m->move;
     if (IsTactical(move)) m->score = CaptureGain(move);
-    else if (move == ply_records[ply].killer1) m->score = 80;
-    else if (move == ply_records[ply].killer2) m->score = 70;
-    else m->score = (int)history[side >> 3][move & 4095];
+    else if (move == search.ply_records[ply].killer1) m->score = 80;
+    else if (move == search.ply_records[ply].killer2) m->score = 70;
+    else m->score = (int)search.history[pos.side >> 3][move & 4095];
     if (move == hash_move) m->score = 2700;
   }
   for (int pass = 0; pass < 5 && first + pass < end - 1; ++pass) {
@@ -56,15 +56,15 @@ void ReferenceFilter(s_move *first, s_move *&end) {
 }
 
 int ReferenceQuiesce(int alpha, int beta, int ply) {
-  pv_length[ply] = ply;
-  ++nodes;
+  search.pv_length[ply] = ply;
+  ++search.nodes;
   if (ply >= 64) return beta;
   int s = Evaluate();
   if (s > alpha) {
     if (s >= beta) return s;
     alpha = s;
   }
-  s_move *first = ply_records[ply - 1].list_end, *end;
+  s_move *first = search.ply_records[ply - 1].list_end, *end;
   if (InCheck()) {
     end = GenEvasions(first, ply);
     if (end == first) return -31000 + ply;
@@ -73,7 +73,7 @@ int ReferenceQuiesce(int alpha, int beta, int ply) {
     if (end == first) return s;
   }
   ReferenceFilter(first, end);
-  ply_records[ply].list_end = end;
+  search.ply_records[ply].list_end = end;
   for (s_move *m = first; m < end; ++m) {
     MakeMove(m->move, ply);
     int v = -ReferenceQuiesce(-beta, -alpha, ply + 1);
@@ -88,11 +88,11 @@ int ReferenceQuiesce(int alpha, int beta, int ply) {
 }
 
 int ReferenceSearch(int alpha, int beta, int depth, int ply) {
-  ++nodes;
-  pv_length[ply] = ply;
+  ++search.nodes;
+  search.pv_length[ply] = ply;
   if (ply >= 64) return beta;
-  ply_records[ply].key = hashkey;
-  int f = fifty[ply];
+  search.ply_records[ply].key = pos.hashkey;
+  int f = pos.fifty[ply];
   if (f >= 4 && Repetition(ply, ply > 1)) return 0;
   if (f >= 100) {
     s_move scratch[MAX_MOVES];
@@ -103,7 +103,7 @@ int ReferenceSearch(int alpha, int beta, int depth, int ply) {
   int score;
   Move hash_move;
   if (HashProbe(ply, depth, alpha, beta, score, hash_move)) return score;
-  s_move *first = ply_records[ply - 1].list_end, *end;
+  s_move *first = search.ply_records[ply - 1].list_end, *end;
   if (InCheck()) {
     end = GenEvasions(first, ply);
     if (end == first) return -31000 + ply;
@@ -112,7 +112,7 @@ int ReferenceSearch(int alpha, int beta, int depth, int ply) {
     if (end == first) return 0;
   }
   BubbleOrder(first, end, ply, hash_move);
-  ply_records[ply].list_end = end;
+  search.ply_records[ply].list_end = end;
   Move best = 0;
   for (s_move *m = first; m < end; ++m) {
     MakeMove(m->move, ply);
@@ -160,24 +160,24 @@ TEST(SearchReference, SameNodesScoresAndTable) {
     for (int depth = 0; depth <= 3; ++depth) {
       ASSERT_TRUE(Position(fen));
       NodeAt(1);
-      nodes = 0;
+      search.nodes = 0;
       int score = Search(-32767, 32767, depth, 1);
-      unsigned searched = nodes;
-      std::vector<Move> line(pv[1] + 1, pv[1] + pv_length[1]);
+      unsigned searched = search.nodes;
+      std::vector<Move> line(search.pv[1] + 1, search.pv[1] + search.pv_length[1]);
       u64 table = TableChecksum();
       unsigned history_sum = 0;
-      for (auto &t : history)
+      for (auto &t : search.history)
         for (unsigned h : t) history_sum += h;
 
       ASSERT_TRUE(Position(fen));
       NodeAt(1);
-      nodes = 0;
+      search.nodes = 0;
       EXPECT_EQ(ReferenceSearch(-32767, 32767, depth, 1), score) << fen << " depth " << depth;
-      EXPECT_EQ(nodes, searched) << fen << " depth " << depth;
-      EXPECT_EQ(std::vector<Move>(pv[1] + 1, pv[1] + pv_length[1]), line) << fen << " depth " << depth;
+      EXPECT_EQ(search.nodes, searched) << fen << " depth " << depth;
+      EXPECT_EQ(std::vector<Move>(search.pv[1] + 1, search.pv[1] + search.pv_length[1]), line) << fen << " depth " << depth;
       EXPECT_EQ(TableChecksum(), table) << fen << " depth " << depth;
       unsigned reference_history = 0;
-      for (auto &t : history)
+      for (auto &t : search.history)
         for (unsigned h : t) reference_history += h;
       EXPECT_EQ(reference_history, history_sum) << fen << " depth " << depth;
     }

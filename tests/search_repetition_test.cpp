@@ -22,23 +22,23 @@ class RepetitionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitTestEngine();
-    saved_key = hashkey;
-    saved_index = game_index;
+    saved_key = pos.hashkey;
+    saved_index = game_line.index;
   }
   void TearDown() override {
-    hashkey = saved_key;
-    game_index = saved_index;
+    pos.hashkey = saved_key;
+    game_line.index = saved_index;
   }
   bool Run(const Case &c) {
-    for (int p = 0; p < MAX_PLY; ++p) ply_records[p].key = 1000 + p;
-    for (int g = 0; g < GAME_RECORDS; ++g) game_history[g].key = 5000 + g;
+    for (int p = 0; p < MAX_PLY; ++p) search.ply_records[p].key = 1000 + p;
+    for (int g = 0; g < GAME_RECORDS; ++g) game_line.records[g].key = 5000 + g;
     for (int p : c.line_match)
-      if (p >= 0) ply_records[p].key = K;
+      if (p >= 0) search.ply_records[p].key = K;
     for (int g : c.game_match)
-      if (g >= 0) game_history[g].key = K;
-    game_index = c.game_index;
-    fifty[c.ply] = c.fifty;
-    hashkey = K;
+      if (g >= 0) game_line.records[g].key = K;
+    game_line.index = c.game_index;
+    pos.fifty[c.ply] = c.fifty;
+    pos.hashkey = K;
     return Repetition(c.ply, c.one_suffices);
   }
   u64 saved_key;

@@ -29,7 +29,7 @@ inline void QuietSettings() {
   ResetSettings();
   post = false;
   book_on = false;
-  time_up = 0;
+  search.time_up = 0;
 }
 
 inline ::testing::AssertionResult Position(const char *fen) {
@@ -43,15 +43,15 @@ inline ::testing::AssertionResult Position(const char *fen) {
 // copied up, its list at the start of the move stack, the line below it
 // holding keys no position has.
 inline void NodeAt(int ply) {
-  castle[ply] = castle[0];
-  ep[ply] = ep[0];
-  fifty[ply] = fifty[0];
-  for (int p = 0; p < ply; ++p) ply_records[p].key = 0x5EA4C4ULL + p;
-  ply_records[ply - 1].list_end = move_stack;
-  time_up = 0;
-  start_time = GetTime();
-  search_limits = SearchLimits{1 << 30, 99, 0, false};
-  stop_hook = nullptr;
+  pos.castle[ply] = pos.castle[0];
+  pos.ep[ply] = pos.ep[0];
+  pos.fifty[ply] = pos.fifty[0];
+  for (int p = 0; p < ply; ++p) search.ply_records[p].key = 0x5EA4C4ULL + p;
+  search.ply_records[ply - 1].list_end = move_stack;
+  search.time_up = 0;
+  search.start_time = GetTime();
+  search.limits = SearchLimits{1 << 30, 99, 0, false};
+  search.stop_hook = nullptr;
 }
 
 // The position key of the table slot at index, 0 when a clearing has
@@ -72,7 +72,7 @@ inline std::string Fen() {
   for (int rank = 7; rank >= 0; --rank) {
     int gap = 0;
     for (int file = 0; file < 8; ++file) {
-      int code = board[rank * 8 + file];
+      int code = pos.board[rank * 8 + file];
       if (!code) {
         ++gap;
         continue;
@@ -84,21 +84,21 @@ inline std::string Fen() {
     if (gap) fen += char('0' + gap);
     if (rank) fen += '/';
   }
-  fen += side == WHITE ? " w " : " b ";
+  fen += pos.side == WHITE ? " w " : " b ";
   std::string rights;
-  if (castle[0] & CASTLE_WK) rights += 'K';
-  if (castle[0] & CASTLE_WQ) rights += 'Q';
-  if (castle[0] & CASTLE_BK) rights += 'k';
-  if (castle[0] & CASTLE_BQ) rights += 'q';
+  if (pos.castle[0] & CASTLE_WK) rights += 'K';
+  if (pos.castle[0] & CASTLE_WQ) rights += 'Q';
+  if (pos.castle[0] & CASTLE_BK) rights += 'k';
+  if (pos.castle[0] & CASTLE_BQ) rights += 'q';
   fen += rights.empty() ? "-" : rights;
   fen += ' ';
-  if (ep[0]) {
-    fen += char('a' + (ep[0] & 7));
-    fen += char('1' + (ep[0] >> 3));
+  if (pos.ep[0]) {
+    fen += char('a' + (pos.ep[0] & 7));
+    fen += char('1' + (pos.ep[0] >> 3));
   } else {
     fen += '-';
   }
-  fen += " " + std::to_string(fifty[0]) + " 1";
+  fen += " " + std::to_string(pos.fifty[0]) + " 1";
   return fen;
 }
 

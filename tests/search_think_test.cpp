@@ -70,8 +70,8 @@ class ThinkTest : public ::testing::Test {
   }
   static SearchLimits DepthOnly(int depth) { return SearchLimits{100000000, depth, 0, false}; }
   bool IsRootMove(Move m) {
-    for (int i = 0; i < root_count; ++i)
-      if (root_moves[i].move == m) return true;
+    for (int i = 0; i < root_list.count; ++i)
+      if (root_list.moves[i].move == m) return true;
     return false;
   }
   std::string output;
@@ -82,8 +82,8 @@ TEST_F(ThinkTest, DepthLimitOneRunsOneIterationOfQuiescenceScores) {
     ASSERT_TRUE(Position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"));
     Move m = ThinkPosted(limit).move;
     EXPECT_TRUE(IsRootMove(m));
-    EXPECT_EQ(m, root_moves[0].move);
-    EXPECT_EQ(iter_depth, 2) << limit;  // counted on past 1, then stopped
+    EXPECT_EQ(m, root_list.moves[0].move);
+    EXPECT_EQ(search.iter_depth, 2) << limit;  // counted on past 1, then stopped
     std::vector<std::string> lines = Lines(output);
     ASSERT_FALSE(lines.empty());
     for (const std::string &line : lines) EXPECT_EQ(Depth(line), 1) << line;
@@ -114,8 +114,8 @@ TEST_F(ThinkTest, ThinkingLinesShowDepthScoreTimeNodesAndTheLine) {
   for (std::string w; words >> w;) fields.push_back(w);
   ASSERT_GE(fields.size(), 5u);
   EXPECT_EQ(fields[4], MoveToText(m));
-  EXPECT_LE(std::stoul(fields[3]), (unsigned long)nodes);
-  EXPECT_EQ(fields.size(), 4u + (size_t)pv_length[0]);
+  EXPECT_LE(std::stoul(fields[3]), (unsigned long)search.nodes);
+  EXPECT_EQ(fields.size(), 4u + (size_t)search.pv_length[0]);
   EXPECT_EQ(std::stoi(fields[1]), result.score);
 }
 
@@ -130,7 +130,7 @@ TEST_F(ThinkTest, AMateEndsTheSearchAndShowsAsDistanceFrom32767) {
   for (auto c : cases) {
     ASSERT_TRUE(Position(c.fen));
     EXPECT_EQ(ThinkPosted().score, c.score) << c.fen;
-    EXPECT_EQ(iter_depth, c.depth + 1) << c.fen;  // stopped after that iteration
+    EXPECT_EQ(search.iter_depth, c.depth + 1) << c.fen;  // stopped after that iteration
     std::vector<std::string> lines = Lines(output);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), std::to_string(c.depth) + " " + std::to_string(c.shown) +
@@ -140,7 +140,7 @@ TEST_F(ThinkTest, AMateEndsTheSearchAndShowsAsDistanceFrom32767) {
   // Being mated shows the other way round, and the search goes on.
   ASSERT_TRUE(Position("k7/8/1K6/8/8/8/8/7R b - - 0 1"));  // Kb8, Rh8 mates
   EXPECT_EQ(ThinkPosted(4).score, -30998);
-  EXPECT_EQ(iter_depth, 5);
+  EXPECT_EQ(search.iter_depth, 5);
   std::vector<std::string> lines = Lines(output);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().substr(0, 9), "4 -32765 ");
@@ -184,12 +184,12 @@ TEST_F(ThinkTest, FailHighAndFailLowSearchTheSameDepthAgain) {
 TEST_F(ThinkTest, ADrawnRootStartsWithClearedTablesOtherwiseAged) {
   const u64 PLANTED = 0x00F00BA400000000ULL;  // a key no searched position has
   auto Plant = [&] {
-    u64 key = hashkey;
-    hashkey = PLANTED;
+    u64 key = pos.hashkey;
+    pos.hashkey = PLANTED;
     HashStore(0, 5, EXACT, 10, 0);
-    hashkey = key;
-    history[0][100] = 1000;
-    ply_records[7].killer1 = 0x00300C4C;
+    pos.hashkey = key;
+    search.history[0][100] = 1000;
+    search.ply_records[7].killer1 = 0x00300C4C;
   };
   auto Planted = [&] { return StoredKey(PLANTED & hash_mask) == PLANTED; };
   struct { const char *what; int repeats; const char *fen; bool cleared; } cases[] = {
@@ -205,8 +205,8 @@ TEST_F(ThinkTest, ADrawnRootStartsWithClearedTablesOtherwiseAged) {
     Plant();
     Think(DepthOnly(1), nullptr, nullptr);
     EXPECT_EQ(Planted(), !c.cleared) << c.what;
-    EXPECT_EQ(history[0][100], c.cleared ? 0u : 3u) << c.what;
-    EXPECT_EQ(ply_records[7].killer1, 0u) << c.what;
+    EXPECT_EQ(search.history[0][100], c.cleared ? 0u : 3u) << c.what;
+    EXPECT_EQ(search.ply_records[7].killer1, 0u) << c.what;
     if (!c.cleared) {
       EXPECT_FALSE(EntryFresh(hash_table[PLANTED & hash_mask])) << c.what;
     }
@@ -216,15 +216,15 @@ TEST_F(ThinkTest, ADrawnRootStartsWithClearedTablesOtherwiseAged) {
 TEST_F(ThinkTest, TheAnswerIsAlwaysTheFirstRootMove) {
   ASSERT_TRUE(Position("rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R w KQkq - 1 5"));
   Move m = Think(DepthOnly(4), nullptr, nullptr).move;
-  EXPECT_EQ(m, root_moves[0].move);
-  EXPECT_EQ(pv[0][0], m);
+  EXPECT_EQ(m, root_list.moves[0].move);
+  EXPECT_EQ(search.pv[0][0], m);
   // Every root move is still in the list exactly once.
   ASSERT_TRUE(Position("rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R w KQkq - 1 5"));
   std::vector<Move> before;
-  for (int i = 0; i < root_count; ++i) before.push_back(root_moves[i].move);
+  for (int i = 0; i < root_list.count; ++i) before.push_back(root_list.moves[i].move);
   Think(DepthOnly(4), nullptr, nullptr);
   std::vector<Move> after;
-  for (int i = 0; i < root_count; ++i) after.push_back(root_moves[i].move);
+  for (int i = 0; i < root_list.count; ++i) after.push_back(root_list.moves[i].move);
   std::sort(before.begin(), before.end());
   std::sort(after.begin(), after.end());
   EXPECT_EQ(before, after);
@@ -241,14 +241,14 @@ TEST_F(ThinkTest, WithoutAThinkingHookNothingIsPrinted) {
 std::vector<unsigned> stop_calls;
 int stop_after = 0;  // the call that ends the search; 0 never
 bool CountingStop() {
-  stop_calls.push_back(nodes);
+  stop_calls.push_back(search.nodes);
   return (int)stop_calls.size() == stop_after;
 }
 // Turns an unlimited search into one whose time is spent, at the third
 // call: what a front end does when a ponder search becomes a timed one.
 bool TimeFromTheThirdCall() {
-  stop_calls.push_back(nodes);
-  if (stop_calls.size() == 3) search_limits = SearchLimits{-1, 99, 0, false};
+  stop_calls.push_back(search.nodes);
+  if (stop_calls.size() == 3) search.limits = SearchLimits{-1, 99, 0, false};
   return false;
 }
 
@@ -257,7 +257,7 @@ TEST_F(ThinkTest, TheStopHookIsAskedAtEveryClockCheckAndEndsTheSearch) {
   stop_calls.clear();
   stop_after = 0;
   Move m = Think(DepthOnly(4), nullptr, CountingStop).move;
-  ASSERT_EQ(stop_calls.size(), nodes / 1024);
+  ASSERT_EQ(stop_calls.size(), search.nodes / 1024);
   for (size_t i = 0; i < stop_calls.size(); ++i) EXPECT_EQ(stop_calls[i], 1024 * (i + 1));
   EXPECT_TRUE(IsRootMove(m));
 
@@ -273,21 +273,21 @@ TEST_F(ThinkTest, TheStopHookIsAskedAtEveryClockCheckAndEndsTheSearch) {
     stop_after = c.stop_after;
     m = Think(c.limits, nullptr, c.stop).move;
     EXPECT_EQ(stop_calls.size(), (size_t)c.calls) << c.what;
-    EXPECT_EQ(nodes, 1024u * c.calls) << c.what;  // nothing searched after the check
+    EXPECT_EQ(search.nodes, 1024u * c.calls) << c.what;  // nothing searched after the check
     EXPECT_TRUE(IsRootMove(m)) << c.what;
-    EXPECT_EQ(time_up, 1) << c.what;
+    EXPECT_EQ(search.time_up, 1) << c.what;
   }
 }
 
 TEST_F(ThinkTest, AnInfiniteSearchIgnoresItsBudgetAndEndsAtItsDepth) {
   ASSERT_TRUE(Position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"));
   Move m = Think(DepthOnly(4), nullptr, nullptr).move;
-  unsigned timed = nodes;
+  unsigned timed = search.nodes;
   ASSERT_TRUE(Position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"));
   EXPECT_EQ(Think(SearchLimits{-1, 4, 0, true}, nullptr, nullptr).move, m);
-  EXPECT_EQ(nodes, timed);
-  EXPECT_EQ(iter_depth, 5);
-  EXPECT_EQ(time_up, 0);
+  EXPECT_EQ(search.nodes, timed);
+  EXPECT_EQ(search.iter_depth, 5);
+  EXPECT_EQ(search.time_up, 0);
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ int main(int argc, char **argv) {
     int start = GetTime();
     Think(limits, nullptr, nullptr);
     elapsed += ElapsedSince(start);
-    total += nodes;
-    printf("Position %2d/%d: %10u nodes  %s\n", i + 1, count, nodes, positions[i]);
+    total += search.nodes;
+    printf("Position %2d/%d: %10u nodes  %s\n", i + 1, count, search.nodes, positions[i]);
   }
   printf("===========================\n");
   printf("Total time (ms): %d\n", elapsed);

@@ -98,7 +98,7 @@ std::vector<std::string> Words(const std::string &text) {
 std::string SquareName(int s) { return {(char)('a' + s % 8), (char)('1' + s / 8)}; }
 
 // SAN of a legal move of the game position, disambiguated against
-// root_moves; no check sign.
+// root_list.moves; no check sign.
 std::string San(Move m) {
   static const char LETTER[] = " PKN BRQ";
   if (MoveKind(m) == CASTLE_SHORT) return "O-O";
@@ -113,8 +113,8 @@ std::string San(Move m) {
   }
   san += LETTER[type];
   bool rivals = false, same_file = false, same_rank = false;
-  for (int i = 0; i < root_count; ++i) {
-    Move other = root_moves[i].move;
+  for (int i = 0; i < root_list.count; ++i) {
+    Move other = root_list.moves[i].move;
     if (other == m || MoveMover(other) != MoveMover(m) || MoveTo(other) != to) continue;
     rivals = true;
     if (MoveFrom(other) % 8 == from % 8) same_file = true;
@@ -137,8 +137,8 @@ Move ReadMove(std::string word) {
   while (!word.empty() && std::strchr("+#!?", word.back())) word.pop_back();
   if (word == "0-0") word = "O-O";
   if (word == "0-0-0") word = "O-O-O";
-  for (int i = 0; i < root_count; ++i) {
-    Move m = root_moves[i].move;
+  for (int i = 0; i < root_list.count; ++i) {
+    Move m = root_list.moves[i].move;
     if (San(m) == word || MoveToText(m) == word) return m;
   }
   return 0;

@@ -130,8 +130,8 @@ std::vector<Job> SplitTree(int depth, int workers) {
   std::vector<Job> jobs;
   for (int plies = 1;; ++plies) {
     jobs.clear();
-    for (int i = 0; i < root_count; ++i) {
-      Job job{i, 1, {root_moves[i].move}};
+    for (int i = 0; i < root_list.count; ++i) {
+      Job job{i, 1, {root_list.moves[i].move}};
       MakeMove(job.path[0], 0);
       CollectJobs(plies, 1, job, jobs);
       UnmakeMove(job.path[0], 0);
@@ -207,12 +207,12 @@ int main(int argc, char **argv) {
   Shared shared{static_cast<u64 *>(memory), static_cast<u64 *>(memory) + jobs.size()};
   RunWorkers(options, jobs, shared, table.entries ? &table : nullptr);
 
-  std::vector<u64> per_root(root_count, options.depth > 1 ? 0 : 1);
+  std::vector<u64> per_root(root_list.count, options.depth > 1 ? 0 : 1);
   for (size_t j = 0; j < jobs.size(); ++j) per_root[jobs[j].root] += shared.counts[j];
   u64 total = 0;
-  for (int i = 0; i < root_count; ++i) {
+  for (int i = 0; i < root_list.count; ++i) {
     total += per_root[i];
-    std::printf("%s %llu\n", MoveToText(root_moves[i].move), per_root[i]);
+    std::printf("%s %llu\n", MoveToText(root_list.moves[i].move), per_root[i]);
   }
   std::printf("\n%llu\n", total);
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -11,22 +11,22 @@
 // it at all.
 inline int Attacked(int sq, int by) {
   if (by == BLACK) {
-    if (wpawn_att[sq] & bbd[BP]) return 1;
-    if (knight_att[sq] & bbd[BN]) return 1;
+    if (wpawn_att[sq] & pos.bbd[BP]) return 1;
+    if (knight_att[sq] & pos.bbd[BN]) return 1;
   } else {
-    if (bpawn_att[sq] & bbd[WP]) return 1;
-    if (knight_att[sq] & bbd[WN]) return 1;
+    if (bpawn_att[sq] & pos.bbd[WP]) return 1;
+    if (knight_att[sq] & pos.bbd[WN]) return 1;
   }
-  u64 diagonal = bbd[DIAGONAL_SLIDERS] & bbd[by];
+  u64 diagonal = pos.bbd[DIAGONAL_SLIDERS] & pos.bbd[by];
   if ((bishop_ray[sq] & diagonal) && (BishopAttacks(sq) & diagonal)) return 1;
-  u64 straight = bbd[STRAIGHT_SLIDERS] & bbd[by];
+  u64 straight = pos.bbd[STRAIGHT_SLIDERS] & pos.bbd[by];
   if ((rook_ray[sq] & straight) && (RookAttacks(sq) & straight)) return 1;
-  return (king_att[sq] & bbd[by + WK]) ? 1 : 0;
+  return (king_att[sq] & pos.bbd[by + WK]) ? 1 : 0;
 }
 
 // Whether the side to move is in check.
 inline bool InCheck() {
-  return side == WHITE ? Attacked(wking, BLACK) : Attacked(bking, WHITE);
+  return pos.side == WHITE ? Attacked(pos.wking, BLACK) : Attacked(pos.bking, WHITE);
 }
 
 #endif

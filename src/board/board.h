@@ -1,5 +1,5 @@
-// The board state: one process-wide record of the current position, kept in
-// several redundant forms (mailbox, bitboards, rotated occupancies, counts,
+// The board state: the record of a position, kept in several redundant
+// forms (mailbox, bitboards, rotated occupancies, counts,
 // hash key) so that every reader finds the form it needs without computing it.
 #ifndef VELMOR_BOARD_BOARD_H
 #define VELMOR_BOARD_BOARD_H
@@ -44,18 +44,28 @@ enum {
 };
 
 
-extern int board[64];      // piece code per square, 0 if empty
-extern u64 bbd[16];        // bitboard per code, and the aggregate slots above
-extern int pcount[16];     // men per code, and the aggregate slots above
-extern u64 rot90;          // occupancy by files
-extern u64 rot_a1h8;       // occupancy by a1-h8 diagonals
-extern u64 rot_a8h1;       // occupancy by a8-h1 diagonals
-extern u64 hashkey;
-extern int side;           // WHITE or BLACK
-extern int wking, bking;   // king squares
-extern int castle[PLY_SLOTS];  // per-ply slots: see ply.h
-extern int ep[PLY_SLOTS];
-extern int fifty[PLY_SLOTS];
+// One position, a value: each thread works on its own `pos` (a fixed
+// address per thread, which costs the hot code nothing), and any other
+// position is a Board copied in and out of it.
+struct Board {
+  int board[64];      // piece code per square, 0 if empty
+  u64 bbd[16];        // bitboard per code, and the aggregate slots above
+  int pcount[16];     // men per code, and the aggregate slots above
+  u64 rot90;          // occupancy by files
+  u64 rot_a1h8;       // occupancy by a1-h8 diagonals
+  u64 rot_a8h1;       // occupancy by a8-h1 diagonals
+  u64 hashkey;
+  int side;           // WHITE or BLACK
+  int wking, bking;   // king squares
+  int castle[PLY_SLOTS];  // per-ply slots: see ply.h
+  int ep[PLY_SLOTS];
+  int fifty[PLY_SLOTS];
+  // The pins of the position whose key is pin_cache_key (gen.h).
+  u64 pinned;
+  u64 pin_ray[64];
+  u64 pin_cache_key;
+};
+extern thread_local Board pos;
 
 // fifty[p] counts the plies since the last capture or pawn move; at this
 // count the game is drawn by the fifty-move rule.

@@ -29,7 +29,7 @@ std::string BoardFormFault(int ply) {
   u64 files = 0, a1h8 = 0, a8h1 = 0, key = 0;
   if (ply < 0 || ply >= PLY_SLOTS) return Text("ply %d", ply);
   for (int s = 0; s < 64; ++s) {
-    int c = board[s];
+    int c = pos.board[s];
     if (c == 0) continue;
     if (c < 0 || c > 15 || TypeOf(c) == 0 || TypeOf(c) == 4) return Text("code %d on square %d", c, s);
     int colour = ColourOf(c), type = TypeOf(c);
@@ -47,24 +47,24 @@ std::string BoardFormFault(int ply) {
     key ^= ZobristKeys[c * 64 + s];
   }
   for (int i = 0; i < 16; ++i) {
-    if (men[i] != bbd[i]) return Text("bbd[%d] is %llx, the board gives %llx", i, bbd[i], men[i]);
-    if (count[i] != pcount[i]) return Text("pcount[%d] is %d, the board gives %d", i, pcount[i], count[i]);
+    if (men[i] != pos.bbd[i]) return Text("bbd[%d] is %llx, the board gives %llx", i, pos.bbd[i], men[i]);
+    if (count[i] != pos.pcount[i]) return Text("pcount[%d] is %d, the board gives %d", i, pos.pcount[i], count[i]);
   }
-  if (files != rot90) return Text("rot90 is %llx, the board gives %llx", rot90, files);
-  if (a1h8 != rot_a1h8) return Text("rot_a1h8 is %llx, the board gives %llx", rot_a1h8, a1h8);
-  if (a8h1 != rot_a8h1) return Text("rot_a8h1 is %llx, the board gives %llx", rot_a8h1, a8h1);
+  if (files != pos.rot90) return Text("rot90 is %llx, the board gives %llx", pos.rot90, files);
+  if (a1h8 != pos.rot_a1h8) return Text("rot_a1h8 is %llx, the board gives %llx", pos.rot_a1h8, a1h8);
+  if (a8h1 != pos.rot_a8h1) return Text("rot_a8h1 is %llx, the board gives %llx", pos.rot_a8h1, a8h1);
   if (kings[WHITE] != 1 || kings[BLACK] != 1) return Text("%d white and %d black kings", kings[WHITE], kings[BLACK]);
-  if (wking < 0 || wking > 63 || board[wking] != WK) return Text("wking is %d", wking);
-  if (bking < 0 || bking > 63 || board[bking] != BK) return Text("bking is %d", bking);
-  if (side != WHITE && side != BLACK) return Text("side is %d", side);
-  if (castle[ply] < 0 || castle[ply] > 15) return Text("castle[%d] is %d", ply, castle[ply]);
-  int e = ep[ply];
-  bool ep_rank = side == WHITE ? (e >= 40 && e < 48) : (e >= 16 && e < 24);
-  if (e != 0 && !ep_rank) return Text("ep[%d] is %d with side %d to move", ply, e, side);
-  key ^= castle_ep_keys[castle[ply]] ^ castle_ep_keys[e];
-  if (side == BLACK) key ^= side_key;
-  if (key != hashkey) return Text("hashkey is %llx, the position gives %llx", hashkey, key);
-  if (fifty[ply] < 0) return Text("fifty[%d] is %d", ply, fifty[ply]);
+  if (pos.wking < 0 || pos.wking > 63 || pos.board[pos.wking] != WK) return Text("wking is %d", pos.wking);
+  if (pos.bking < 0 || pos.bking > 63 || pos.board[pos.bking] != BK) return Text("bking is %d", pos.bking);
+  if (pos.side != WHITE && pos.side != BLACK) return Text("side is %d", pos.side);
+  if (pos.castle[ply] < 0 || pos.castle[ply] > 15) return Text("castle[%d] is %d", ply, pos.castle[ply]);
+  int e = pos.ep[ply];
+  bool ep_rank = pos.side == WHITE ? (e >= 40 && e < 48) : (e >= 16 && e < 24);
+  if (e != 0 && !ep_rank) return Text("ep[%d] is %d with side %d to move", ply, e, pos.side);
+  key ^= castle_ep_keys[pos.castle[ply]] ^ castle_ep_keys[e];
+  if (pos.side == BLACK) key ^= side_key;
+  if (key != pos.hashkey) return Text("hashkey is %llx, the position gives %llx", pos.hashkey, key);
+  if (pos.fifty[ply] < 0) return Text("fifty[%d] is %d", ply, pos.fifty[ply]);
   return "";
 }
 
@@ -73,19 +73,19 @@ namespace {
 // What set-up admits and every legal move keeps.
 std::string RuleFault(int ply) {
   for (int s = 0; s < 64; ++s)
-    if (TypeOf(board[s]) == PAWN && (s < 8 || s >= 56)) return Text("pawn on square %d", s);
-  if (Attacked(side == WHITE ? bking : wking, side)) return "the side not to move is in check";
+    if (TypeOf(pos.board[s]) == PAWN && (s < 8 || s >= 56)) return Text("pawn on square %d", s);
+  if (Attacked(pos.side == WHITE ? pos.bking : pos.wking, pos.side)) return "the side not to move is in check";
   const int rights[4][3] = {{CASTLE_WK, E1, H1}, {CASTLE_WQ, E1, A1}, {CASTLE_BK, E8, H8}, {CASTLE_BQ, E8, A8}};
   for (auto &r : rights) {
     int colour = r[1] == E1 ? WHITE : BLACK;
-    if ((castle[ply] & r[0]) && (board[r[1]] != colour + KING || board[r[2]] != colour + ROOK))
+    if ((pos.castle[ply] & r[0]) && (pos.board[r[1]] != colour + KING || pos.board[r[2]] != colour + ROOK))
       return Text("castling right %d without king and rook at home", r[0]);
   }
-  int e = ep[ply];
+  int e = pos.ep[ply];
   if (e != 0) {
-    int them = side ^ BLACK, pawn = Behind(e), f = e & 7;
-    bool beside = (f > 0 && board[pawn - 1] == side + PAWN) || (f < 7 && board[pawn + 1] == side + PAWN);
-    if (board[e] != 0 || board[pawn] != them + PAWN || !beside)
+    int them = pos.side ^ BLACK, pawn = Behind(e), f = e & 7;
+    bool beside = (f > 0 && pos.board[pawn - 1] == pos.side + PAWN) || (f < 7 && pos.board[pawn + 1] == pos.side + PAWN);
+    if (pos.board[e] != 0 || pos.board[pawn] != them + PAWN || !beside)
       return Text("en passant square %d with no capture onto it", e);
   }
   return "";
@@ -105,25 +105,7 @@ bool BoardIsOk(int ply) {
   return false;
 }
 
-BoardSnapshot TakeBoardSnapshot() {
-  BoardSnapshot s;
-  std::memcpy(s.board, ::board, sizeof s.board);
-  std::memcpy(s.bbd, ::bbd, sizeof s.bbd);
-  std::memcpy(s.pcount, ::pcount, sizeof s.pcount);
-  s.rot90 = ::rot90;
-  s.rot_a1h8 = ::rot_a1h8;
-  s.rot_a8h1 = ::rot_a8h1;
-  s.hashkey = ::hashkey;
-  s.side = ::side;
-  s.wking = ::wking;
-  s.bking = ::bking;
-  std::memcpy(s.castle, ::castle, sizeof s.castle);
-  std::memcpy(s.ep, ::ep, sizeof s.ep);
-  std::memcpy(s.fifty, ::fifty, sizeof s.fifty);
-  return s;
-}
-
-std::string FirstDifference(const BoardSnapshot &a, const BoardSnapshot &b, int scratch_slot) {
+std::string FirstDifference(const Board &a, const Board &b, int scratch_slot) {
   for (int i = 0; i < 64; ++i)
     if (a.board[i] != b.board[i]) return "board[" + std::to_string(i) + "]";
   for (int i = 0; i < 16; ++i)

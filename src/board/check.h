@@ -1,6 +1,6 @@
 // The whole-board check: the redundant forms of the board state against the
-// mailbox and the rules set-up enforces; and snapshots of the state, to show
-// that a line of moves and take-backs restores it.
+// mailbox and the rules set-up enforces; and the comparison of two
+// positions, to show that a line of moves and take-backs restores one.
 #ifndef VELMOR_BOARD_CHECK_H
 #define VELMOR_BOARD_CHECK_H
 
@@ -15,20 +15,9 @@
 std::string BoardFormFault(int ply);
 std::string BoardFault(int ply);
 
-// A copy of the whole board state, every per-ply slot included.
-struct BoardSnapshot {
-  int board[64];
-  u64 bbd[16];
-  int pcount[16];
-  u64 rot90, rot_a1h8, rot_a8h1, hashkey;
-  int side, wking, bking;
-  int castle[PLY_SLOTS], ep[PLY_SLOTS], fifty[PLY_SLOTS];
-};
-BoardSnapshot TakeBoardSnapshot();
-
-// Names the first field in which two snapshots differ, or "". The per-ply
+// Names the first field in which two positions differ, or "". The per-ply
 // slots from scratch_slot up are left out: a make at ply p writes slot
 // p + 1 (and the plies above it theirs), and unmake restores none of them.
-std::string FirstDifference(const BoardSnapshot &a, const BoardSnapshot &b, int scratch_slot = PLY_SLOTS);
+std::string FirstDifference(const Board &a, const Board &b, int scratch_slot = PLY_SLOTS);
 
 #endif

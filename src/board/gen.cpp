@@ -2,11 +2,10 @@
 
 #include "board/attack.h"
 
-s_move move_stack[MOVE_STACK_SIZE];
+// Each thread's own: the lists of the line it searches or counts, however
+// many threads search or count at once.
+thread_local s_move move_stack[MOVE_STACK_SIZE];
 
-u64 pinned;
-u64 pin_ray[64];
-u64 pin_cache_key;
 
 namespace {
 
@@ -28,25 +27,25 @@ inline s_move *EmitDescending(s_move *list, u64 set, Word word) {
 }
 
 inline s_move *Emit(s_move *list, int from, int to, int kind) {
-  list->move = MakeMoveWord(from, to, board[to], board[from], kind);
+  list->move = MakeMoveWord(from, to, pos.board[to], pos.board[from], kind);
   return list + 1;
 }
 
 // Every move of one man towards the squares of `moves`, highest first. The
 // man's part of the word is built once: list stores may alias the board.
 inline s_move *EmitAll(s_move *list, int from, u64 moves) {
-  Move base = MakeMoveWord(from, 0, 0, board[from], NORMAL);
-  return EmitDescending(list, moves, [base](int t) { return base | MakeMoveWord(0, t, board[t], 0, NORMAL); });
+  Move base = MakeMoveWord(from, 0, 0, pos.board[from], NORMAL);
+  return EmitDescending(list, moves, [base](int t) { return base | MakeMoveWord(0, t, pos.board[t], 0, NORMAL); });
 }
 
 // A pinned man may only move along its pin ray.
 inline bool PinAllows(u64 working, int from, int to) {
-  return !(working & square_bit[from]) || (pin_ray[from] & square_bit[to]);
+  return !(working & square_bit[from]) || (pos.pin_ray[from] & square_bit[to]);
 }
 
 // The squares an unpinned knight, bishop, rook or queen on c attacks.
 inline u64 PieceAttacks(int c) {
-  switch (TypeOf(board[c])) {
+  switch (TypeOf(pos.board[c])) {
     case KNIGHT: return knight_att[c];
     case BISHOP: return BishopAttacks(c);
     case ROOK: return RookAttacks(c);
@@ -56,7 +55,7 @@ inline u64 PieceAttacks(int c) {
 
 // The king's steps from c onto `steps` that the other side does not attack.
 inline s_move *EmitKingSteps(s_move *list, int c, u64 steps) {
-  int enemy_side = side ^ BLACK;
+  int enemy_side = pos.side ^ BLACK;
   while (steps) {
     int t = HighestSquare(steps);
     steps &= clear_bit[t];
@@ -70,17 +69,17 @@ inline s_move *EmitKingSteps(s_move *list, int c, u64 steps) {
 // nothing, so only captures read the target square.
 template <bool CAPTURES>
 inline s_move *EmitPawnMoves(s_move *list, u64 targets, int offset, int kind, u64 working) {
-  Move base = MakeMoveWord(0, 0, 0, side + PAWN, kind);
+  Move base = MakeMoveWord(0, 0, 0, pos.side + PAWN, kind);
   if (!working)
     return EmitDescending(list, targets, [base, offset](int to) {
-      return base | MakeMoveWord(to - offset, to, CAPTURES ? board[to] : 0, 0, NORMAL);
+      return base | MakeMoveWord(to - offset, to, CAPTURES ? pos.board[to] : 0, 0, NORMAL);
     });
   while (targets) {
     int to = HighestSquare(targets);
     targets &= clear_bit[to];
     int from = to - offset;
     if (!PinAllows(working, from, to)) continue;
-    list->move = base | MakeMoveWord(from, to, CAPTURES ? board[to] : 0, 0, NORMAL);
+    list->move = base | MakeMoveWord(from, to, CAPTURES ? pos.board[to] : 0, 0, NORMAL);
     ++list;
   }
   return list;
@@ -88,7 +87,7 @@ inline s_move *EmitPawnMoves(s_move *list, u64 targets, int offset, int kind, u6
 
 // The same for moves onto empty squares: nothing captured.
 inline s_move *EmitQuiets(s_move *list, int from, u64 moves) {
-  Move base = MakeMoveWord(from, 0, 0, board[from], NORMAL);
+  Move base = MakeMoveWord(from, 0, 0, pos.board[from], NORMAL);
   return EmitDescending(list, moves, [base](int t) { return base | MakeMoveWord(0, t, 0, 0, NORMAL); });
 }
 
@@ -102,7 +101,7 @@ inline s_move *EmitPromotions(s_move *list, u64 targets, int offset, u64 working
     int from = to - offset;
     if (!PinAllows(working, from, to)) continue;
     for (int promo : promos) {
-      list->move = MakeMoveWord(from, to, board[to], board[from], PROMOTION, promo);
+      list->move = MakeMoveWord(from, to, pos.board[to], pos.board[from], PROMOTION, promo);
       ++list;
     }
   }
@@ -116,11 +115,11 @@ inline u64 Shift(u64 b, int offset) { return offset > 0 ? b << offset : b >> -of
 // `allowed` squares.
 template <int N>
 s_move *PromotionGroups(s_move *list, u64 allowed, u64 working, const int (&promos)[N]) {
-  int s = side;
-  u64 pawns = bbd[s + PAWN] & rank_mask[s == WHITE ? 6 : 1];
+  int s = pos.side;
+  u64 pawns = pos.bbd[s + PAWN] & rank_mask[s == WHITE ? 6 : 1];
   if (!pawns) return list;
-  u64 enemy = bbd[s ^ BLACK] & allowed;
-  u64 empty = ~(bbd[WHITE] | bbd[BLACK]) & allowed;
+  u64 enemy = pos.bbd[s ^ BLACK] & allowed;
+  u64 empty = ~(pos.bbd[WHITE] | pos.bbd[BLACK]) & allowed;
   int toward_a = s == WHITE ? 7 : -9, ahead = s == WHITE ? 8 : -8, toward_h = s == WHITE ? 9 : -7;
   list = EmitPromotions(list, Shift(pawns & ~FILE_A, toward_a) & enemy, toward_a, working, promos);
   list = EmitPromotions(list, Shift(pawns, ahead) & empty, ahead, working, promos);
@@ -130,8 +129,8 @@ s_move *PromotionGroups(s_move *list, u64 allowed, u64 working, const int (&prom
 
 // Non-promoting pawn captures onto `targets`, towards the a-file first.
 s_move *PawnCaptures(s_move *list, u64 targets, u64 working) {
-  int s = side;
-  u64 pawns = bbd[s + PAWN] & ~rank_mask[s == WHITE ? 6 : 1];
+  int s = pos.side;
+  u64 pawns = pos.bbd[s + PAWN] & ~rank_mask[s == WHITE ? 6 : 1];
   int toward_a = s == WHITE ? 7 : -9, toward_h = s == WHITE ? 9 : -7;
   list = EmitPawnMoves<true>(list, Shift(pawns & ~FILE_A, toward_a) & targets, toward_a, NORMAL, working);
   return EmitPawnMoves<true>(list, Shift(pawns & ~FILE_H, toward_h) & targets, toward_h, NORMAL, working);
@@ -140,9 +139,9 @@ s_move *PawnCaptures(s_move *list, u64 targets, u64 working) {
 // Non-promoting advances: single steps onto `allowed` squares, then double
 // steps whose first square is empty and whose second is in `allowed`.
 s_move *PawnAdvances(s_move *list, u64 allowed, u64 working) {
-  int s = side;
-  u64 empty = ~(bbd[WHITE] | bbd[BLACK]);
-  u64 pawns = bbd[s + PAWN] & ~rank_mask[s == WHITE ? 6 : 1];
+  int s = pos.side;
+  u64 empty = ~(pos.bbd[WHITE] | pos.bbd[BLACK]);
+  u64 pawns = pos.bbd[s + PAWN] & ~rank_mask[s == WHITE ? 6 : 1];
   int ahead = s == WHITE ? 8 : -8;
   u64 once = Shift(pawns, ahead) & empty;
   list = EmitPawnMoves<false>(list, once & allowed, ahead, NORMAL, working);
@@ -164,48 +163,48 @@ const int ALL_PROMOTIONS[4] = {QUEEN, KNIGHT, BISHOP, ROOK};
 // king, the only squares the man may still move to (it may take the
 // pinner).
 u64 FindPins() {
-  if (hashkey == pin_cache_key) return pinned;
-  pin_cache_key = hashkey;
-  int s = side;
-  int k = s == WHITE ? wking : bking;
-  u64 own = bbd[s];
-  u64 occ = bbd[WHITE] | bbd[BLACK];
-  u64 sliders = (((rank_att[k][0] | file_att[k][0]) & bbd[STRAIGHT_SLIDERS]) |
-                 ((a8h1_att[k][0] | a1h8_att[k][0]) & bbd[DIAGONAL_SLIDERS])) & bbd[s ^ BLACK];
+  if (pos.hashkey == pos.pin_cache_key) return pos.pinned;
+  pos.pin_cache_key = pos.hashkey;
+  int s = pos.side;
+  int k = s == WHITE ? pos.wking : pos.bking;
+  u64 own = pos.bbd[s];
+  u64 occ = pos.bbd[WHITE] | pos.bbd[BLACK];
+  u64 sliders = (((rank_att[k][0] | file_att[k][0]) & pos.bbd[STRAIGHT_SLIDERS]) |
+                 ((a8h1_att[k][0] | a1h8_att[k][0]) & pos.bbd[DIAGONAL_SLIDERS])) & pos.bbd[s ^ BLACK];
   u64 result = 0;
   for (; sliders; sliders &= sliders - 1) {
     int p = __builtin_ctzll(sliders);
     u64 shield = between[k][p] & occ;
     if (shield && !(shield & (shield - 1)) && (shield & own)) {
       result |= shield;
-      pin_ray[__builtin_ctzll(shield)] = square_bit[p] | between[k][p];
+      pos.pin_ray[__builtin_ctzll(shield)] = square_bit[p] | between[k][p];
     }
   }
-  pinned = result;
+  pos.pinned = result;
   return result;
 }
 
 s_move *GenWhitePawnCaptures(s_move *list, u64 target, u64 pinned) {
-  u64 pawns = bbd[WP] & ~rank_mask[6];
-  u64 targets = bbd[BLACK] & target;
+  u64 pawns = pos.bbd[WP] & ~rank_mask[6];
+  u64 targets = pos.bbd[BLACK] & target;
   list = EmitPawnMoves<true>(list, ((pawns & ~FILE_A) << 7) & targets, 7, NORMAL, pinned);
   return EmitPawnMoves<true>(list, ((pawns & ~FILE_H) << 9) & targets, 9, NORMAL, pinned);
 }
 
 s_move *GenEnPassant(s_move *list, int e, u64 pinned) {
-  int s = side;
-  int k = s == WHITE ? wking : bking;
-  u64 capturers = s == WHITE ? bpawn_att[e] & bbd[WP] : wpawn_att[e] & bbd[BP];
+  int s = pos.side;
+  int k = s == WHITE ? pos.wking : pos.bking;
+  u64 capturers = s == WHITE ? bpawn_att[e] & pos.bbd[WP] : wpawn_att[e] & pos.bbd[BP];
   int d = s == WHITE ? e - 8 : e + 8;
   int captured = s == WHITE ? BP : WP;
   u64 danger = 0;
-  if ((d >> 3) == (k >> 3)) danger = bbd[STRAIGHT_SLIDERS] & bbd[s ^ BLACK] & rank_mask[k >> 3];
-  u64 occ = bbd[WHITE] | bbd[BLACK];
+  if ((d >> 3) == (k >> 3)) danger = pos.bbd[STRAIGHT_SLIDERS] & pos.bbd[s ^ BLACK] & rank_mask[k >> 3];
+  u64 occ = pos.bbd[WHITE] | pos.bbd[BLACK];
   while (capturers) {
     int c = HighestSquare(capturers);
     capturers &= clear_bit[c];
     u64 allowed = square_bit[e];
-    if (pinned & square_bit[c]) allowed &= pin_ray[c];
+    if (pinned & square_bit[c]) allowed &= pos.pin_ray[c];
     if (!allowed) continue;
     if (danger) {
       // Both pawns leave the king's rank: the capture must not open it.
@@ -219,9 +218,9 @@ s_move *GenEnPassant(s_move *list, int e, u64 pinned) {
 }
 
 s_move *GenCastling(s_move *list, int ply) {
-  int R = castle[ply];
-  u64 occ = bbd[WHITE] | bbd[BLACK];
-  if (side == WHITE) {
+  int R = pos.castle[ply];
+  u64 occ = pos.bbd[WHITE] | pos.bbd[BLACK];
+  if (pos.side == WHITE) {
     if ((R & CASTLE_WK) && !(occ & (square_bit[F1] | square_bit[G1])) && !Attacked(F1, BLACK) &&
         !Attacked(G1, BLACK)) {
       list->move = WHITE_SHORT;
@@ -254,20 +253,20 @@ namespace {
 // once, the captures go to `list` and the quiet moves to `quiets`, each
 // stream in the order AddPieceMov would give it.
 s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
-  u64 enemy = bbd[side ^ BLACK];
-  u64 empty = ~(bbd[WHITE] | bbd[BLACK]);
+  u64 enemy = pos.bbd[pos.side ^ BLACK];
+  u64 empty = ~(pos.bbd[WHITE] | pos.bbd[BLACK]);
   while (men & working) {
     int c = HighestSquare(men & working);
     men ^= 1ULL << c;
     // A pinned knight never moves; the others move along the pin ray.
-    u64 moves = TypeOf(board[c]) == KNIGHT ? 0 : PieceAttacks(c) & pin_ray[c];
+    u64 moves = TypeOf(pos.board[c]) == KNIGHT ? 0 : PieceAttacks(c) & pos.pin_ray[c];
     list = EmitAll(list, c, moves & enemy);
     quiets = EmitQuiets(quiets, c, moves & empty);
   }
   while (men) {
     int c = HighestSquare(men);
     men ^= 1ULL << c;
-    if (TypeOf(board[c]) == KING) {
+    if (TypeOf(pos.board[c]) == KING) {
       list = EmitKingSteps(list, c, king_att[c] & enemy);
       quiets = EmitKingSteps(quiets, c, king_att[c] & empty);
       continue;
@@ -286,19 +285,19 @@ s_move quiet_scratch[MAX_MOVES];
 s_move *GenQuiets(s_move *list, int ply) {
   u64 working = FindPins();
   list = GenCastling(list, ply);
-  int s = side;
-  list = AddPieceMov(list, ~(bbd[WHITE] | bbd[BLACK]), working, bbd[s] & ~bbd[s + PAWN]);
+  int s = pos.side;
+  list = AddPieceMov(list, ~(pos.bbd[WHITE] | pos.bbd[BLACK]), working, pos.bbd[s] & ~pos.bbd[s + PAWN]);
   list = PawnAdvances(list, ~0ULL, working);
   return PromotionGroups(list, ~0ULL, working, UNDER_PROMOTIONS);
 }
 
 s_move *GenEvasions(s_move *list, int ply) {
-  int s = side, e = s ^ BLACK;
-  int k = s == WHITE ? wking : bking;
-  u64 own = bbd[s], enemy = bbd[e];
-  u64 pawn_checkers = (s == WHITE ? wpawn_att[k] : bpawn_att[k]) & bbd[e + PAWN];
-  u64 checkers = pawn_checkers | (knight_att[k] & bbd[e + KNIGHT]) |
-                 (BishopAttacks(k) & bbd[DIAGONAL_SLIDERS] & enemy) | (RookAttacks(k) & bbd[STRAIGHT_SLIDERS] & enemy);
+  int s = pos.side, e = s ^ BLACK;
+  int k = s == WHITE ? pos.wking : pos.bking;
+  u64 own = pos.bbd[s], enemy = pos.bbd[e];
+  u64 pawn_checkers = (s == WHITE ? wpawn_att[k] : bpawn_att[k]) & pos.bbd[e + PAWN];
+  u64 checkers = pawn_checkers | (knight_att[k] & pos.bbd[e + KNIGHT]) |
+                 (BishopAttacks(k) & pos.bbd[DIAGONAL_SLIDERS] & enemy) | (RookAttacks(k) & pos.bbd[STRAIGHT_SLIDERS] & enemy);
   int c1 = HighestSquare(checkers);
   u64 rest = checkers & clear_bit[c1];
   // Set-up admits more than two checkers: the king steps straight away
@@ -319,13 +318,13 @@ s_move *GenEvasions(s_move *list, int ply) {
 
   u64 target = square_bit[c1] | (line_dir[k][c1] ? between[k][c1] : 0);
   u64 working = FindPins();
-  list = AddPieceMov(list, target, working, own & ~bbd[s + PAWN] & ~bbd[s + KING]);
+  list = AddPieceMov(list, target, working, own & ~pos.bbd[s + PAWN] & ~pos.bbd[s + KING]);
   list = PawnAdvances(list, target, working);
   list = PawnCaptures(list, enemy & target, working);
-  int e_sq = ep[ply];
+  int e_sq = pos.ep[ply];
   if (e_sq) {
-    bool pusher_checks = s == WHITE ? (bpawn_att[e_sq - 8] & bbd[WK]) != 0
-                                    : (wpawn_att[e_sq + 8] & bbd[BK]) != 0;
+    bool pusher_checks = s == WHITE ? (bpawn_att[e_sq - 8] & pos.bbd[WK]) != 0
+                                    : (wpawn_att[e_sq + 8] & pos.bbd[BK]) != 0;
     if ((target & square_bit[e_sq]) || pusher_checks) list = GenEnPassant(list, e_sq, working);
   }
   return PromotionGroups(list, target, working, ALL_PROMOTIONS);
@@ -342,13 +341,14 @@ s_move *GenEvasions(s_move *list, int ply) {
 // same work for captures and quiet moves at once, looking up each man's
 // attacks only once.
 s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long &pinned, unsigned long long men) {
+  const u64 *bbd = pos.bbd;  // the check reports the bitboards by this name
   assert((men & (bbd[WP] | bbd[BP]))==0);
   while (men & pinned) {
     int c = HighestSquare(men & pinned);
     men &= clear_bit[c];
     pinned &= clear_bit[c];
     u64 moves;
-    switch (TypeOf(board[c])) {
+    switch (TypeOf(pos.board[c])) {
       case KNIGHT:
         moves = 0;
         break;
@@ -365,12 +365,12 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
         assert(0);
         moves = 0;
     }
-    list = EmitAll(list, c, moves & target & pin_ray[c]);
+    list = EmitAll(list, c, moves & target & pos.pin_ray[c]);
   }
   while (men) {
     int c = HighestSquare(men);
     men ^= 1ULL << c;
-    if (TypeOf(board[c]) == KING)
+    if (TypeOf(pos.board[c]) == KING)
       list = EmitKingSteps(list, c, king_att[c] & target);
     else
       list = EmitAll(list, c, PieceAttacks(c) & target);
@@ -380,13 +380,13 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
 
 s_move *GenCaptures(s_move *list, int ply) {
   u64 working = FindPins();
-  int s = side;
-  list = AddPieceMov(list, bbd[s ^ BLACK], working, bbd[s] & ~bbd[s + PAWN]);
+  int s = pos.side;
+  list = AddPieceMov(list, pos.bbd[s ^ BLACK], working, pos.bbd[s] & ~pos.bbd[s + PAWN]);
   if (s == WHITE)
     list = GenWhitePawnCaptures(list, ~0ULL, working);
   else
-    list = PawnCaptures(list, bbd[WHITE], working);
-  if (ep[ply]) list = GenEnPassant(list, ep[ply], working);
+    list = PawnCaptures(list, pos.bbd[WHITE], working);
+  if (pos.ep[ply]) list = GenEnPassant(list, pos.ep[ply], working);
   return PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
 }
 
@@ -394,14 +394,14 @@ s_move *GenCaptures(s_move *list, int ply) {
 s_move *GenLegal(s_move *list, int ply) {
   if (InCheck()) return GenEvasions(list, ply);
   u64 working = FindPins();
-  int s = side;
+  int s = pos.side;
   s_move *quiets = quiet_scratch;
-  list = PieceMovesSplit(list, quiets, working, bbd[s] & ~bbd[s + PAWN]);
+  list = PieceMovesSplit(list, quiets, working, pos.bbd[s] & ~pos.bbd[s + PAWN]);
   if (s == WHITE)
     list = GenWhitePawnCaptures(list, ~0ULL, working);
   else
-    list = PawnCaptures(list, bbd[WHITE], working);
-  if (ep[ply]) list = GenEnPassant(list, ep[ply], working);
+    list = PawnCaptures(list, pos.bbd[WHITE], working);
+  if (pos.ep[ply]) list = GenEnPassant(list, pos.ep[ply], working);
   list = PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
   list = GenCastling(list, ply);
   for (s_move *q = quiet_scratch; q < quiets; ++q, ++list) list->move = q->move;

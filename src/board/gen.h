@@ -19,11 +19,7 @@ const int MAX_MOVES = 384;
 
 // The lists of one line of the search, one after another (ply.h).
 const int MOVE_STACK_SIZE = STACK_LISTS * MAX_MOVES;
-extern s_move move_stack[MOVE_STACK_SIZE];
-
-extern u64 pinned;
-extern u64 pin_ray[64];
-extern u64 pin_cache_key;
+extern thread_local s_move move_stack[MOVE_STACK_SIZE];
 
 u64 FindPins();
 s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long &pinned, unsigned long long men);

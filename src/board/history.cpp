@@ -1,4 +1,3 @@
 #include "board/history.h"
 
-GameRecord game_history[GAME_RECORDS];
-int game_index = 0;
+thread_local GameLine game_line;

@@ -14,7 +14,10 @@ struct GameRecord {
 };
 
 const int GAME_RECORDS = 201;
-extern GameRecord game_history[GAME_RECORDS];
-extern int game_index;  // the record of the game position
+struct GameLine {
+  GameRecord records[GAME_RECORDS];
+  int index;  // the record of the game position
+};
+extern thread_local GameLine game_line;
 
 #endif

@@ -7,75 +7,75 @@
 #include "board/board.h"
 #include "board/tables.h"
 #include "board/keys.h"
-
 // Puts man c1 on the empty square b1.
 inline void AddPiece(int c1, int b1) {
+  const int *board = pos.board;  // the checks report the mailbox by this name
   assert(board[b1]==0);
   int s = ColourOf(c1);
   u64 m = square_bit[b1];
-  board[b1] = c1;
-  bbd[c1] |= m;
-  bbd[s] |= m;
-  rot90 |= rot90_bit[b1];
-  rot_a8h1 |= rot_a8h1_bit[b1];
-  rot_a1h8 |= rot_a1h8_bit[b1];
-  hashkey ^= ZobristKeys[c1 * 64 + b1];
-  pcount[c1] += 1;
-  pcount[s] += piece_value[c1];
+  pos.board[b1] = c1;
+  pos.bbd[c1] |= m;
+  pos.bbd[s] |= m;
+  pos.rot90 |= rot90_bit[b1];
+  pos.rot_a8h1 |= rot_a8h1_bit[b1];
+  pos.rot_a1h8 |= rot_a1h8_bit[b1];
+  pos.hashkey ^= ZobristKeys[c1 * 64 + b1];
+  pos.pcount[c1] += 1;
+  pos.pcount[s] += piece_value[c1];
   if (TypeOf(c1) != PAWN) {
-    pcount[s + PIECES] += 1;
+    pos.pcount[s + PIECES] += 1;
     if (IsSlider(c1)) {
-      if (SlidesDiagonally(c1)) bbd[DIAGONAL_SLIDERS] |= m;
-      if (SlidesStraight(c1)) bbd[STRAIGHT_SLIDERS] |= m;
+      if (SlidesDiagonally(c1)) pos.bbd[DIAGONAL_SLIDERS] |= m;
+      if (SlidesStraight(c1)) pos.bbd[STRAIGHT_SLIDERS] |= m;
     }
   }
 }
 
-// Moves man c1 from b1, where it stands, to the empty square b2.
-// Material and counts do not change; the hash key swaps the man's
-// square term.
+// Moves man c1 from b1, where it stands, to the empty square b2. Material
+// and counts do not change; the hash key swaps the man's square term.
 inline void MovePiece(int c1, int b1, int b2) {
+  const int *board = pos.board;
   int s = ColourOf(c1);
   u64 m = square_bit[b1] | square_bit[b2];
   assert(board[b1]==c1 && board[b2]==0);
-  board[b1] = 0;
-  board[b2] = c1;
-  bbd[c1] ^= m;
-  bbd[s] ^= m;
-  rot90 ^= rot90_bit[b1] | rot90_bit[b2];
-  rot_a8h1 ^= rot_a8h1_bit[b1] | rot_a8h1_bit[b2];
-  rot_a1h8 ^= rot_a1h8_bit[b1] | rot_a1h8_bit[b2];
-  hashkey ^= ZobristKeys[c1 * 64 + b1] ^ ZobristKeys[c1 * 64 + b2];
+  pos.board[b1] = 0;
+  pos.board[b2] = c1;
+  pos.bbd[c1] ^= m;
+  pos.bbd[s] ^= m;
+  pos.rot90 ^= rot90_bit[b1] | rot90_bit[b2];
+  pos.rot_a8h1 ^= rot_a8h1_bit[b1] | rot_a8h1_bit[b2];
+  pos.rot_a1h8 ^= rot_a1h8_bit[b1] | rot_a1h8_bit[b2];
+  pos.hashkey ^= ZobristKeys[c1 * 64 + b1] ^ ZobristKeys[c1 * 64 + b2];
   if (IsSlider(c1)) {
-    if (SlidesDiagonally(c1)) bbd[DIAGONAL_SLIDERS] ^= m;
-    if (SlidesStraight(c1)) bbd[STRAIGHT_SLIDERS] ^= m;
+    if (SlidesDiagonally(c1)) pos.bbd[DIAGONAL_SLIDERS] ^= m;
+    if (SlidesStraight(c1)) pos.bbd[STRAIGHT_SLIDERS] ^= m;
   }
 }
 
 // Takes man c1 off square b2, where it stands. Never a king: kings are
 // only ever moved, so a king removal can only be a programming fault.
 // The exact inverse of AddPiece, step by step, so that a removal after
-// an addition leaves every field as it was, the key included.
-// (The search inlines all three operations; the checks stay in.)
+// an addition leaves every field as it was, the key included (the search
+// inlines all three operations; the checks stay in).
 inline void RemovePiece(int c1, int b2) {
+  const int *board = pos.board;
   int s = ColourOf(c1);
-  u64 keep;
-  keep = clear_bit[b2];
+  u64 keep = clear_bit[b2];
   assert((board[b2]==c1) && ((c1 & 7) != 2));
-  board[b2] = 0;
-  bbd[c1] &= keep;
-  bbd[s] &= keep;
-  rot90 &= ~rot90_bit[b2];
-  rot_a8h1 &= ~rot_a8h1_bit[b2];
-  rot_a1h8 &= ~rot_a1h8_bit[b2];
-  hashkey ^= ZobristKeys[c1 * 64 + b2];
-  pcount[c1] -= 1;
-  pcount[s] -= piece_value[c1];
+  pos.board[b2] = 0;
+  pos.bbd[c1] &= keep;
+  pos.bbd[s] &= keep;
+  pos.rot90 &= ~rot90_bit[b2];
+  pos.rot_a8h1 &= ~rot_a8h1_bit[b2];
+  pos.rot_a1h8 &= ~rot_a1h8_bit[b2];
+  pos.hashkey ^= ZobristKeys[c1 * 64 + b2];
+  pos.pcount[c1] -= 1;
+  pos.pcount[s] -= piece_value[c1];
   if (TypeOf(c1) != PAWN) {
-    pcount[s + PIECES] -= 1;
+    pos.pcount[s + PIECES] -= 1;
     if (IsSlider(c1)) {
-      if (SlidesDiagonally(c1)) bbd[DIAGONAL_SLIDERS] &= keep;
-      if (SlidesStraight(c1)) bbd[STRAIGHT_SLIDERS] &= keep;
+      if (SlidesDiagonally(c1)) pos.bbd[DIAGONAL_SLIDERS] &= keep;
+      if (SlidesStraight(c1)) pos.bbd[STRAIGHT_SLIDERS] &= keep;
     }
   }
 }
@@ -135,49 +135,49 @@ inline constexpr const int (&castle_kept)[64] = move_detail::castle_kept_table.r
 
 // The square one step behind to, as the side to move advances: where the
 // pawn taken en passant stands, and the square a double step passes.
-inline int Behind(int to) { return side == WHITE ? to - 8 : to + 8; }
+inline int Behind(int to) { return pos.side == WHITE ? to - 8 : to + 8; }
 
 // Plays move at ply p: reads slot p of castle/ep/fifty, writes slot p + 1.
 inline void MakeMove(Move move, int p) {
   int from = MoveFrom(move), to = MoveTo(move);
   int captured = MoveCaptured(move), piece = MoveMover(move);
   int kind = MoveKind(move);
-  int R = castle[p];
+  int R = pos.castle[p];
 
-  hashkey ^= castle_ep_keys[ep[p]];
-  ep[p + 1] = 0;
-  fifty[p + 1] = (captured != 0 || TypeOf(piece) == PAWN) ? 0 : fifty[p] + 1;
+  pos.hashkey ^= castle_ep_keys[pos.ep[p]];
+  pos.ep[p + 1] = 0;
+  pos.fifty[p + 1] = (captured != 0 || TypeOf(piece) == PAWN) ? 0 : pos.fifty[p] + 1;
 
   int N = R & castle_kept[from] & castle_kept[to];
-  castle[p + 1] = N;
-  if (N != R) hashkey ^= castle_ep_keys[R] ^ castle_ep_keys[N];
-  if (piece == WK) wking = to;
-  else if (piece == BK) bking = to;
+  pos.castle[p + 1] = N;
+  if (N != R) pos.hashkey ^= castle_ep_keys[R] ^ castle_ep_keys[N];
+  if (piece == WK) pos.wking = to;
+  else if (piece == BK) pos.bking = to;
 
   int mover = piece;
   switch (kind) {
     case CASTLE_SHORT:
-      MovePiece(board[from + 3], from + 3, from + 1);
-      fifty[p + 1] = 0;
+      MovePiece(pos.board[from + 3], from + 3, from + 1);
+      pos.fifty[p + 1] = 0;
       break;
     case CASTLE_LONG:
-      MovePiece(board[from - 4], from - 4, from - 1);
-      fifty[p + 1] = 0;
+      MovePiece(pos.board[from - 4], from - 4, from - 1);
+      pos.fifty[p + 1] = 0;
       break;
     case EN_PASSANT:
       RemovePiece(captured, Behind(to));
       break;
     case PROMOTION:
       RemovePiece(piece, from);
-      mover = side + MovePromo(move);
+      mover = pos.side + MovePromo(move);
       AddPiece(mover, from);
       if (captured) RemovePiece(captured, to);
       break;
     case DOUBLE_PUSH: {
       int e = Behind(to);
-      if (side == WHITE ? (wpawn_att[e] & bbd[BP]) : (bpawn_att[e] & bbd[WP])) {
-        ep[p + 1] = e;
-        hashkey ^= castle_ep_keys[e];
+      if (pos.side == WHITE ? (wpawn_att[e] & pos.bbd[BP]) : (bpawn_att[e] & pos.bbd[WP])) {
+        pos.ep[p + 1] = e;
+        pos.hashkey ^= castle_ep_keys[e];
       }
       break;
     }
@@ -186,8 +186,8 @@ inline void MakeMove(Move move, int p) {
       break;
   }
   MovePiece(mover, from, to);
-  side ^= BLACK;
-  hashkey ^= side_key;
+  pos.side ^= BLACK;
+  pos.hashkey ^= side_key;
   SLOW_CHECK(BoardIsOk(p + 1));
 }
 
@@ -197,17 +197,17 @@ inline void UnmakeMove(Move move, int p) {
   int captured = MoveCaptured(move), piece = MoveMover(move);
   int kind = MoveKind(move);
 
-  side ^= BLACK;
-  hashkey ^= side_key ^ castle_ep_keys[ep[p + 1]] ^ castle_ep_keys[ep[p]];
-  hashkey ^= castle_ep_keys[castle[p]] ^ castle_ep_keys[castle[p + 1]];
-  if (piece == WK) wking = from;
-  else if (piece == BK) bking = from;
+  pos.side ^= BLACK;
+  pos.hashkey ^= side_key ^ castle_ep_keys[pos.ep[p + 1]] ^ castle_ep_keys[pos.ep[p]];
+  pos.hashkey ^= castle_ep_keys[pos.castle[p]] ^ castle_ep_keys[pos.castle[p + 1]];
+  if (piece == WK) pos.wking = from;
+  else if (piece == BK) pos.bking = from;
   switch (kind) {
     case CASTLE_SHORT:
-      MovePiece(board[from + 1], from + 1, from + 3);
+      MovePiece(pos.board[from + 1], from + 1, from + 3);
       break;
     case CASTLE_LONG:
-      MovePiece(board[from - 1], from - 1, from - 4);
+      MovePiece(pos.board[from - 1], from - 1, from - 4);
       break;
     case EN_PASSANT:
       MovePiece(piece, to, from);
@@ -215,7 +215,7 @@ inline void UnmakeMove(Move move, int p) {
       SLOW_CHECK(BoardIsOk(p));
       return;
     case PROMOTION:
-      RemovePiece(side + MovePromo(move), to);
+      RemovePiece(pos.side + MovePromo(move), to);
       AddPiece(piece, to);
       break;
   }

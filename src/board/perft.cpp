@@ -21,16 +21,16 @@ using perft_count::CountAfterEach;
 using perft_count::CountMoves;
 
 __attribute__((flatten)) u64 CountAfterEachPortable(const s_move *first, const s_move *end, int ply) {
-  return side == WHITE ? CountAfterEach<false, WHITE>(first, end, ply) : CountAfterEach<false, BLACK>(first, end, ply);
+  return pos.side == WHITE ? CountAfterEach<false, WHITE>(first, end, ply) : CountAfterEach<false, BLACK>(first, end, ply);
 }
 POPCNT_CODE u64 CountAfterEachPopcnt(const s_move *first, const s_move *end, int ply) {
-  return side == WHITE ? CountAfterEach<true, WHITE>(first, end, ply) : CountAfterEach<true, BLACK>(first, end, ply);
+  return pos.side == WHITE ? CountAfterEach<true, WHITE>(first, end, ply) : CountAfterEach<true, BLACK>(first, end, ply);
 }
 __attribute__((flatten)) int CountMovesPortable(int ply) {
-  return side == WHITE ? CountMoves<false, WHITE>(castle[ply], ep[ply]) : CountMoves<false, BLACK>(castle[ply], ep[ply]);
+  return pos.side == WHITE ? CountMoves<false, WHITE>(pos.castle[ply], pos.ep[ply]) : CountMoves<false, BLACK>(pos.castle[ply], pos.ep[ply]);
 }
 POPCNT_CODE int CountMovesPopcnt(int ply) {
-  return side == WHITE ? CountMoves<true, WHITE>(castle[ply], ep[ply]) : CountMoves<true, BLACK>(castle[ply], ep[ply]);
+  return pos.side == WHITE ? CountMoves<true, WHITE>(pos.castle[ply], pos.ep[ply]) : CountMoves<true, BLACK>(pos.castle[ply], pos.ep[ply]);
 }
 
 bool CpuHasPopcnt() {

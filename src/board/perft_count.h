@@ -67,9 +67,9 @@ struct KingWatch {
 template <bool HW, int S>
 inline void Watch(KingWatch &w, int k, u64 occ) {
   const int E = S ^ BLACK;
-  u64 own = bbd[S];
-  u64 diagonal = bbd[DIAGONAL_SLIDERS] & bbd[E], straight = bbd[STRAIGHT_SLIDERS] & bbd[E];
-  w.checkers = (Pawns<S>::AttacksFrom(k) & bbd[E + PAWN]) | (knight_att[k] & bbd[E + KNIGHT]);
+  u64 own = pos.bbd[S];
+  u64 diagonal = pos.bbd[DIAGONAL_SLIDERS] & pos.bbd[E], straight = pos.bbd[STRAIGHT_SLIDERS] & pos.bbd[E];
+  w.checkers = (Pawns<S>::AttacksFrom(k) & pos.bbd[E + PAWN]) | (knight_att[k] & pos.bbd[E + KNIGHT]);
   w.pinned = 0;
   w.pinned_slider_moves = 0;
   u64 snipers = (bishop_ray[k] & diagonal) | (rook_ray[k] & straight);
@@ -82,7 +82,7 @@ inline void Watch(KingWatch &w, int k, u64 occ) {
       int c = LowestSquare(shield);
       w.pinned |= shield;
       w.ray[c] = square_bit[p] | between[k][p];
-      u64 along = bishop_ray[k] & square_bit[p] ? bbd[DIAGONAL_SLIDERS] : bbd[STRAIGHT_SLIDERS];
+      u64 along = bishop_ray[k] & square_bit[p] ? pos.bbd[DIAGONAL_SLIDERS] : pos.bbd[STRAIGHT_SLIDERS];
       if (along & shield) w.pinned_slider_moves += Count<HW>(between[k][p]);
     }
   }
@@ -93,11 +93,11 @@ inline void Watch(KingWatch &w, int k, u64 occ) {
 template <bool HW, int S>
 inline int FreePieceMoves(u64 allowed, u64 pinned) {
   int n = 0;
-  for (u64 b = bbd[S + KNIGHT] & ~pinned; b; b &= b - 1) n += Count<HW>(knight_att[LowestSquare(b)] & allowed);
-  u64 free = bbd[S] & ~pinned;
-  for (u64 b = bbd[DIAGONAL_SLIDERS] & free; b; b &= b - 1)
+  for (u64 b = pos.bbd[S + KNIGHT] & ~pinned; b; b &= b - 1) n += Count<HW>(knight_att[LowestSquare(b)] & allowed);
+  u64 free = pos.bbd[S] & ~pinned;
+  for (u64 b = pos.bbd[DIAGONAL_SLIDERS] & free; b; b &= b - 1)
     n += CountOrNone<HW>(BishopAttacks(LowestSquare(b)) & allowed);
-  for (u64 b = bbd[STRAIGHT_SLIDERS] & free; b; b &= b - 1)
+  for (u64 b = pos.bbd[STRAIGHT_SLIDERS] & free; b; b &= b - 1)
     n += CountOrNone<HW>(RookAttacks(LowestSquare(b)) & allowed);
   return n;
 }
@@ -108,8 +108,8 @@ inline int FreePieceMoves(u64 allowed, u64 pinned) {
 template <bool HW, int S>
 inline int FreePawnMoves(u64 allowed, u64 pinned, u64 empty) {
   typedef Pawns<S> P;
-  u64 enemy = bbd[S ^ BLACK] & allowed;
-  u64 pawns = bbd[S + PAWN] & ~pinned;
+  u64 enemy = pos.bbd[S ^ BLACK] & allowed;
+  u64 pawns = pos.bbd[S + PAWN] & ~pinned;
   u64 once = Shift<P::AHEAD>(pawns) & empty;
   u64 twice = Shift<P::AHEAD>(once & P::THIRD) & empty & allowed;
   once &= allowed;
@@ -125,11 +125,11 @@ template <bool HW, int S>
 inline int PinnedPawnMoves(const KingWatch &w, u64 empty) {
   typedef Pawns<S> P;
   int n = 0;
-  for (u64 b = bbd[S + PAWN] & w.pinned; b; b &= b - 1) {
+  for (u64 b = pos.bbd[S + PAWN] & w.pinned; b; b &= b - 1) {
     int c = LowestSquare(b);
     u64 step = Shift<P::AHEAD>(square_bit[c]) & empty;
     u64 moves = step | (Shift<P::AHEAD>(step & P::THIRD) & empty);
-    moves |= P::AttacksFrom(c) & bbd[S ^ BLACK];
+    moves |= P::AttacksFrom(c) & pos.bbd[S ^ BLACK];
     moves &= w.ray[c];
     n += Count<HW>(moves) * ((moves & P::LAST) ? 4 : 1);
   }
@@ -141,11 +141,11 @@ inline int PinnedPawnMoves(const KingWatch &w, u64 empty) {
 template <int S>
 inline int EnPassantMoves(int e, int k, const KingWatch &w, u64 occ) {
   const int E = S ^ BLACK;
-  u64 capturers = Pawns<S>::AttackersOf(e) & bbd[S + PAWN];
+  u64 capturers = Pawns<S>::AttackersOf(e) & pos.bbd[S + PAWN];
   if (!capturers) return 0;
   int d = e - Pawns<S>::AHEAD;
   u64 danger = 0;
-  if ((d >> 3) == (k >> 3)) danger = bbd[STRAIGHT_SLIDERS] & bbd[E] & rank_mask[k >> 3];
+  if ((d >> 3) == (k >> 3)) danger = pos.bbd[STRAIGHT_SLIDERS] & pos.bbd[E] & rank_mask[k >> 3];
   int n = 0;
   for (; capturers; capturers &= capturers - 1) {
     int c = LowestSquare(capturers);
@@ -184,11 +184,11 @@ inline int Evasions(int k, int e_sq, const KingWatch &w, u64 occ) {
   const int E = S ^ BLACK;
   // No king step may go straight away from a sliding checker: the king
   // itself hides the square behind it.
-  u64 pawn_checkers = Pawns<S>::AttacksFrom(k) & bbd[E + PAWN];
+  u64 pawn_checkers = Pawns<S>::AttacksFrom(k) & pos.bbd[E + PAWN];
   unsigned lines = 0;
   for (u64 c = w.checkers & ~pawn_checkers; c; c &= c - 1) lines |= 1u << (line_dir[LowestSquare(c)][k] + 9);
   int n = 0;
-  for (u64 t = king_att[k] & ~bbd[S]; t; t &= t - 1) {
+  for (u64 t = king_att[k] & ~pos.bbd[S]; t; t &= t - 1) {
     int to = LowestSquare(t);
     if (!((lines >> (line_dir[k][to] + 9)) & 1) && !Attacked(to, E)) ++n;
   }
@@ -198,7 +198,7 @@ inline int Evasions(int k, int e_sq, const KingWatch &w, u64 occ) {
   u64 target = square_bit[checker] | (line_dir[k][checker] ? between[k][checker] : 0);
   n += FreePieceMoves<HW, S>(target, w.pinned) + FreePawnMoves<HW, S>(target, w.pinned, ~occ);
   if (e_sq) {
-    bool pusher_checks = (Pawns<E>::AttacksFrom(e_sq - Pawns<S>::AHEAD) & bbd[S + KING]) != 0;
+    bool pusher_checks = (Pawns<E>::AttacksFrom(e_sq - Pawns<S>::AHEAD) & pos.bbd[S + KING]) != 0;
     if ((target & square_bit[e_sq]) || pusher_checks) n += EnPassantMoves<S>(e_sq, k, w, occ);
   }
   return n;
@@ -210,14 +210,14 @@ inline int Evasions(int k, int e_sq, const KingWatch &w, u64 occ) {
 template <bool HW, int S>
 inline int CountMoves(int R, int e_sq) {
   const int E = S ^ BLACK;
-  u64 own = bbd[S];
-  u64 occ = own | bbd[E];
-  int k = LowestSquare(bbd[S + KING]);
+  u64 own = pos.bbd[S];
+  u64 occ = own | pos.bbd[E];
+  int k = LowestSquare(pos.bbd[S + KING]);
   KingWatch w;
   Watch<HW, S>(w, k, occ);
   if (w.checkers) return Evasions<HW, S>(k, e_sq, w, occ);
   int n = FreePieceMoves<HW, S>(~own, w.pinned) + w.pinned_slider_moves + FreePawnMoves<HW, S>(~0ULL, w.pinned, ~occ);
-  if (bbd[S + PAWN] & w.pinned) n += PinnedPawnMoves<HW, S>(w, ~occ);
+  if (pos.bbd[S + PAWN] & w.pinned) n += PinnedPawnMoves<HW, S>(w, ~occ);
   for (u64 t = king_att[k] & ~own; t; t &= t - 1) n += !Attacked(LowestSquare(t), E);
   if (R & (S == WHITE ? CASTLE_WK | CASTLE_WQ : CASTLE_BK | CASTLE_BQ)) n += CastlingMoves<S>(R, occ);
   if (e_sq) n += EnPassantMoves<S>(e_sq, k, w, occ);
@@ -229,19 +229,19 @@ inline int CountMoves(int R, int e_sq) {
 template <int C>
 inline void Flip(int code, u64 m) {
   SLOW_CHECK(ColourOf(code) == C);
-  bbd[code] ^= m;
-  bbd[C] ^= m;
+  pos.bbd[code] ^= m;
+  pos.bbd[C] ^= m;
   if (IsSlider(code)) {
-    if (SlidesDiagonally(code)) bbd[DIAGONAL_SLIDERS] ^= m;
-    if (SlidesStraight(code)) bbd[STRAIGHT_SLIDERS] ^= m;
+    if (SlidesDiagonally(code)) pos.bbd[DIAGONAL_SLIDERS] ^= m;
+    if (SlidesStraight(code)) pos.bbd[STRAIGHT_SLIDERS] ^= m;
   }
 }
 
 // A square's occupancy flipped in the rotated occupancies.
 inline void FlipRotated(int sq) {
-  rot90 ^= rot90_bit[sq];
-  rot_a8h1 ^= rot_a8h1_bit[sq];
-  rot_a1h8 ^= rot_a1h8_bit[sq];
+  pos.rot90 ^= rot90_bit[sq];
+  pos.rot_a8h1 ^= rot_a8h1_bit[sq];
+  pos.rot_a1h8 ^= rot_a1h8_bit[sq];
 }
 
 // Plays move of side S in the bitboards and rotated occupancies alone;
@@ -296,7 +296,7 @@ inline void Toggle(Move move) {
 template <bool HW, int S>
 inline u64 CountAfterEach(const s_move *first, const s_move *end, int ply) {
   const int E = S ^ BLACK;
-  int R = castle[ply];
+  int R = pos.castle[ply];
   u64 count = 0;
   for (const s_move *m = first; m < end; ++m) {
     Move move = m->move;

@@ -5,7 +5,7 @@
 namespace {
 
 // The depth spreads the counts of one position over the table.
-inline u64 DepthKey(int depth) { return hashkey ^ (u64)depth * 0x9E3779B97F4A7C15ULL; }
+inline u64 DepthKey(int depth) { return pos.hashkey ^ (u64)depth * 0x9E3779B97F4A7C15ULL; }
 
 inline u64 Load(const u64 &word) { return __atomic_load_n(&word, __ATOMIC_RELAXED); }
 inline void Save(u64 &word, u64 value) { __atomic_store_n(&word, value, __ATOMIC_RELAXED); }

@@ -6,8 +6,11 @@
 
 #include "board/gen.h"
 
-extern s_move root_moves[MAX_MOVES];
-extern int root_count;
+struct RootList {
+  s_move moves[MAX_MOVES];
+  int count;
+};
+extern thread_local RootList root_list;
 
 // Fills the list afresh, in generation order.
 void GenerateRootMoves();

@@ -118,16 +118,16 @@ inline int HighestSquare(u64 x) { return 63 ^ __builtin_clzll(x); }
 // Line lookups on the current occupancy. Each set includes the first man met
 // in every direction, whoever owns it.
 inline u64 RankAttacks(int s) {
-  return rank_att[s][((bbd[WHITE] | bbd[BLACK]) >> (s & 56)) & 127];
+  return rank_att[s][((pos.bbd[WHITE] | pos.bbd[BLACK]) >> (s & 56)) & 127];
 }
 inline u64 FileAttacks(int s) {
-  return file_att[s][(rot90 >> ((s & 7) << 3)) & 127];
+  return file_att[s][(pos.rot90 >> ((s & 7) << 3)) & 127];
 }
 inline u64 A8H1Attacks(int s) {
-  return a8h1_att[s][(rot_a8h1 >> shift_a8h1[s]) & 127];
+  return a8h1_att[s][(pos.rot_a8h1 >> shift_a8h1[s]) & 127];
 }
 inline u64 A1H8Attacks(int s) {
-  return a1h8_att[s][(rot_a1h8 >> shift_a1h8[s]) & 127];
+  return a1h8_att[s][(pos.rot_a1h8 >> shift_a1h8[s]) & 127];
 }
 inline u64 BishopAttacks(int s) { return A8H1Attacks(s) | A1H8Attacks(s); }
 inline u64 RookAttacks(int s) { return RankAttacks(s) | FileAttacks(s); }

@@ -45,14 +45,14 @@ Book::Book()
 
 BookPosition GamePosition() {
   BookPosition position;
-  int rights = castle[0];
-  for (int s = 0; s < 64; ++s) position.square[s] = BOOK_CODE[board[s]];
-  if (board[A1] == WR && (rights & CASTLE_WQ)) position.square[A1] = 7;
-  if (board[H1] == WR && (rights & CASTLE_WK)) position.square[H1] = 7;
-  if (board[A8] == BR && (rights & CASTLE_BQ)) position.square[A8] = 15;
-  if (board[H8] == BR && (rights & CASTLE_BK)) position.square[H8] = 15;
-  position.side = (unsigned char)side;
-  position.ep = (unsigned char)ep[0];
+  int rights = pos.castle[0];
+  for (int s = 0; s < 64; ++s) position.square[s] = BOOK_CODE[pos.board[s]];
+  if (pos.board[A1] == WR && (rights & CASTLE_WQ)) position.square[A1] = 7;
+  if (pos.board[H1] == WR && (rights & CASTLE_WK)) position.square[H1] = 7;
+  if (pos.board[A8] == BR && (rights & CASTLE_BQ)) position.square[A8] = 15;
+  if (pos.board[H8] == BR && (rights & CASTLE_BK)) position.square[H8] = 15;
+  position.side = (unsigned char)pos.side;
+  position.ep = (unsigned char)pos.ep[0];
   return position;
 }
 

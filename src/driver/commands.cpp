@@ -121,7 +121,7 @@ Next Unmove(const char *) {
 // The user's last move and the reply to it; neither when the game holds
 // fewer than two.
 Next Remove(const char *) {
-  if (game_index < 2) {
+  if (game_line.index < 2) {
     PrintLine("Not enough history");
     return READ_NEXT;
   }
@@ -251,7 +251,7 @@ void PlayEngineMove(Move m) {
     PrintResult();
   } else {
     int opponent = engine_side ^ BLACK;
-    if (last_score < RESIGN_SCORE && pcount[opponent] - pcount[engine_side] > RESIGN_MATERIAL_GAP) {
+    if (last_score < RESIGN_SCORE && pos.pcount[opponent] - pos.pcount[engine_side] > RESIGN_MATERIAL_GAP) {
       game_state = engine_side == WHITE ? WHITE_RESIGNS : BLACK_RESIGNS;
       PrintResult();
     }

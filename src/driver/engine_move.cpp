@@ -68,16 +68,16 @@ bool AnsweredInPonder(const std::string &line) {
 
 // stat01: TIME NODES DEPTH MOVES-LEFT TOTAL, the time in centiseconds.
 void PrintStatus() {
-  PrintLine("stat01: %d %u %d %d %d", ElapsedSince(start_time) / 10, nodes, iter_depth,
-            root_count - root_index, root_count);
+  PrintLine("stat01: %d %u %d %d %d", ElapsedSince(search.start_time) / 10, search.nodes, search.iter_depth,
+            root_list.count - search.root_index, root_list.count);
 }
 
 // The predicted reply came: the search goes on as the engine's timed
 // search from now, on the budget the clock gives now.
 void PonderHit() {
-  long long budget = (long long)ElapsedSince(start_time) + TimeBudget();
-  search_limits.budget_ms = budget > INT_MAX ? INT_MAX : (int)budget;
-  search_limits.infinite = false;
+  long long budget = (long long)ElapsedSince(search.start_time) + TimeBudget();
+  search.limits.budget_ms = budget > INT_MAX ? INT_MAX : (int)budget;
+  search.limits.infinite = false;
   kind = OWN_MOVE;
 }
 
@@ -143,7 +143,7 @@ SearchResult Search(Kind what, const SearchLimits &limits) {
 }  // namespace
 
 Move EngineMove() {
-  engine_side = side;
+  engine_side = pos.side;
   if (book_on) {
     Move m = book.BookMove();
     if (m) {
@@ -159,7 +159,7 @@ Move EngineMove() {
 }
 
 bool Analyse() {
-  engine_side = side;
+  engine_side = pos.side;
   Search(ANALYSIS, SearchLimits{0, max_depth, 0, true});
   return called_off;
 }
@@ -175,7 +175,7 @@ Move Ponder() {
     TakeBack();
     return 0;
   }
-  engine_side = side;
+  engine_side = pos.side;
   SearchResult result = Search(PONDER, SearchLimits{0, max_depth, 0, true});
   // Ended on its own (the depth limit, a mate): it waits for the reply.
   while (kind == PONDER && !called_off) {

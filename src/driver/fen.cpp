@@ -54,7 +54,7 @@ const char *ReadPlacement(const char *&p) {
     } else if (rank < 0 || file > 7) {
       return "bad rank/file in fen";
     } else if (int code = PieceCode(c)) {
-      board[rank * 8 + file++] = code;
+      pos.board[rank * 8 + file++] = code;
     } else {
       return "invalid piece in fen";
     }
@@ -63,10 +63,10 @@ const char *ReadPlacement(const char *&p) {
 
 int RightsFor(char letter) {
   switch (letter) {
-    case 'K': return board[E1] == WK && board[H1] == WR ? CASTLE_WK : 0;
-    case 'Q': return board[E1] == WK && board[A1] == WR ? CASTLE_WQ : 0;
-    case 'k': return board[E8] == BK && board[H8] == BR ? CASTLE_BK : 0;
-    case 'q': return board[E8] == BK && board[A8] == BR ? CASTLE_BQ : 0;
+    case 'K': return pos.board[E1] == WK && pos.board[H1] == WR ? CASTLE_WK : 0;
+    case 'Q': return pos.board[E1] == WK && pos.board[A1] == WR ? CASTLE_WQ : 0;
+    case 'k': return pos.board[E8] == BK && pos.board[H8] == BR ? CASTLE_BK : 0;
+    case 'q': return pos.board[E8] == BK && pos.board[A8] == BR ? CASTLE_BQ : 0;
   }
   return 0;
 }
@@ -74,12 +74,12 @@ int RightsFor(char letter) {
 // Whether a pawn of the side to move could take en passant onto the empty
 // square e, behind the pawn that has just stepped past it.
 bool EnPassantPossible(int e) {
-  if (board[e] != 0) return false;
+  if (pos.board[e] != 0) return false;
   int rank = e >> 3, file = e & 7;
-  int stepped = side == WHITE ? e - 8 : e + 8;
-  int enemy = side == WHITE ? BP : WP, own = side == WHITE ? WP : BP;
-  if (rank != (side == WHITE ? 5 : 2) || board[stepped] != enemy) return false;
-  return (file > 0 && board[stepped - 1] == own) || (file < 7 && board[stepped + 1] == own);
+  int stepped = pos.side == WHITE ? e - 8 : e + 8;
+  int enemy = pos.side == WHITE ? BP : WP, own = pos.side == WHITE ? WP : BP;
+  if (rank != (pos.side == WHITE ? 5 : 2) || pos.board[stepped] != enemy) return false;
+  return (file > 0 && pos.board[stepped - 1] == own) || (file < 7 && pos.board[stepped + 1] == own);
 }
 
 // The castling, en passant and fifty-move fields, read leniently: where a
@@ -93,10 +93,10 @@ void ReadStateFields(const char *p) {
       if (*p == ' ') break;
       if (*p != 'K' && *p != 'Q' && *p != 'k' && *p != 'q') {
         // The field ends the text: every right the placement allows.
-        castle[0] = RightsFor('K') | RightsFor('Q') | RightsFor('k') | RightsFor('q');
+        pos.castle[0] = RightsFor('K') | RightsFor('Q') | RightsFor('k') | RightsFor('q');
         return;
       }
-      castle[0] |= RightsFor(*p);
+      pos.castle[0] |= RightsFor(*p);
     }
   }
 
@@ -106,7 +106,7 @@ void ReadStateFields(const char *p) {
   } else {
     if (p[0] < 'a' || p[0] > 'h' || p[1] < '1' || p[1] > '8') return;
     int e = (p[1] - '1') * 8 + (p[0] - 'a');
-    if (EnPassantPossible(e)) ep[0] = e;
+    if (EnPassantPossible(e)) pos.ep[0] = e;
     p += 2;
   }
 
@@ -115,28 +115,28 @@ void ReadStateFields(const char *p) {
   int count = 0;
   for (; std::isdigit((unsigned char)*p); ++p)
     if (count < FIFTY_LIMIT) count = count * 10 + (*p - '0');
-  if (count < FIFTY_LIMIT) fifty[0] = count;
+  if (count < FIFTY_LIMIT) pos.fifty[0] = count;
 }
 
 // Every derived form of the board state, from board alone.
 void RebuildBoardState() {
-  std::memset(bbd, 0, sizeof bbd);
-  std::memset(pcount, 0, sizeof pcount);
-  rot90 = rot_a1h8 = rot_a8h1 = 0;
-  hashkey = 0;
+  std::memset(pos.bbd, 0, sizeof pos.bbd);
+  std::memset(pos.pcount, 0, sizeof pos.pcount);
+  pos.rot90 = pos.rot_a1h8 = pos.rot_a8h1 = 0;
+  pos.hashkey = 0;
   for (int sq = 0; sq < 64; ++sq) {
-    int code = board[sq];
+    int code = pos.board[sq];
     if (code == 0) continue;
-    board[sq] = 0;
+    pos.board[sq] = 0;
     AddPiece(code, sq);
-    if (code == WK) wking = sq;
-    if (code == BK) bking = sq;
+    if (code == WK) pos.wking = sq;
+    if (code == BK) pos.bking = sq;
   }
-  hashkey ^= castle_ep_keys[castle[0]] ^ castle_ep_keys[ep[0]];
+  pos.hashkey ^= castle_ep_keys[pos.castle[0]] ^ castle_ep_keys[pos.ep[0]];
   // AddPiece counted the kings among the pieces.
-  pcount[WHITE + PIECES] -= 1;
-  pcount[BLACK + PIECES] -= 1;
-  if (side == BLACK) hashkey ^= side_key;
+  pos.pcount[WHITE + PIECES] -= 1;
+  pos.pcount[BLACK + PIECES] -= 1;
+  if (pos.side == BLACK) pos.hashkey ^= side_key;
 }
 
 // Whether the double step cannot have been played: the stepped pawn stands
@@ -145,45 +145,45 @@ void RebuildBoardState() {
 // side to move. On a file the pawn shielded the king before its step as
 // well: that position is legal.
 bool EnPassantShieldsKing() {
-  int king = side == WHITE ? wking : bking;
-  int stepped = side == WHITE ? ep[0] - 8 : ep[0] + 8;
+  int king = pos.side == WHITE ? pos.wking : pos.bking;
+  int stepped = pos.side == WHITE ? pos.ep[0] - 8 : pos.ep[0] + 8;
   int dir = line_dir[king][stepped];
   if (dir < 0) dir = -dir;
-  if (dir == 0 || dir == 8 || (between[king][stepped] & (bbd[WHITE] | bbd[BLACK]))) return false;
-  int enemy = side ^ BLACK;
+  if (dir == 0 || dir == 8 || (between[king][stepped] & (pos.bbd[WHITE] | pos.bbd[BLACK]))) return false;
+  int enemy = pos.side ^ BLACK;
   u64 reach, sliders;
   switch (dir) {
-    case 1: reach = RankAttacks(stepped); sliders = bbd[STRAIGHT_SLIDERS]; break;
-    case 7: reach = A8H1Attacks(stepped); sliders = bbd[DIAGONAL_SLIDERS]; break;
-    default: reach = A1H8Attacks(stepped); sliders = bbd[DIAGONAL_SLIDERS]; break;
+    case 1: reach = RankAttacks(stepped); sliders = pos.bbd[STRAIGHT_SLIDERS]; break;
+    case 7: reach = A8H1Attacks(stepped); sliders = pos.bbd[DIAGONAL_SLIDERS]; break;
+    default: reach = A1H8Attacks(stepped); sliders = pos.bbd[DIAGONAL_SLIDERS]; break;
   }
-  return (reach & sliders & bbd[enemy]) != 0;
+  return (reach & sliders & pos.bbd[enemy]) != 0;
 }
 
 }  // namespace
 
 const char *SetUpFen(const char *fen) {
-  std::memset(board, 0, sizeof board);
+  std::memset(pos.board, 0, sizeof pos.board);
   const char *p = fen;
   if (const char *error = ReadPlacement(p)) return error;
 
   p = SkipSpace(p);
   if (*p == 'w' || *p == 'W')
-    side = WHITE;
+    pos.side = WHITE;
   else if (*p == 'b' || *p == 'B')
-    side = BLACK;
+    pos.side = BLACK;
   else
     return "bad color in fen";
-  castle[0] = ep[0] = fifty[0] = 0;
+  pos.castle[0] = pos.ep[0] = pos.fifty[0] = 0;
   ReadStateFields(p + 1);
 
   if (!ValidateFen()) return fen_error;
   RebuildBoardState();
-  if (side == WHITE ? Attacked(bking, WHITE) : Attacked(wking, BLACK)) return "side not moving is in check";
-  if (ep[0] && EnPassantShieldsKing()) return "ep square gives illegal position";
+  if (pos.side == WHITE ? Attacked(pos.bking, WHITE) : Attacked(pos.wking, BLACK)) return "side not moving is in check";
+  if (pos.ep[0] && EnPassantShieldsKing()) return "ep square gives illegal position";
 
-  game_index = 0;
-  game_history[0] = GameRecord{hashkey, ep[0], fifty[0], castle[0], 0};
+  game_line.index = 0;
+  game_line.records[0] = GameRecord{pos.hashkey, pos.ep[0], pos.fifty[0], pos.castle[0], 0};
   GenerateRootMoves();
   SLOW_CHECK(BoardIsOk(0));
   return nullptr;
@@ -191,7 +191,7 @@ const char *SetUpFen(const char *fen) {
 
 bool SetFen(const char *fen) {
   const char *error = SetUpFen(fen);
-  if (error == nullptr && root_count == 0) error = "game over - no moves";
+  if (error == nullptr && root_list.count == 0) error = "game over - no moves";
   if (error == nullptr) {
     last_score = 0;
     game_state = IN_PROGRESS;
@@ -210,7 +210,7 @@ bool SetFen(const char *fen) {
 bool ValidateFen() {
   int count[16] = {0};
   for (int sq = 0; sq < 64; ++sq) {
-    int code = board[sq];
+    int code = pos.board[sq];
     if (TypeOf(code) == PAWN && (sq < 8 || sq >= 56)) {
       std::strcpy(fen_error, "no pawns on first or last rank");
       return false;

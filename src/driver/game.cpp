@@ -16,11 +16,11 @@ const u64 DARK_SQUARES = 0xAA55AA55AA55AA55ULL;
 // Whether the position occurs for the third time: the earlier positions
 // with the same side to move, as far back as the fifty-move count reaches.
 bool ThirdOccurrence() {
-  if (fifty[0] < 4) return false;
-  u64 key = game_history[game_index].key;
+  if (pos.fifty[0] < 4) return false;
+  u64 key = game_line.records[game_line.index].key;
   int seen = 0;
-  for (int d = 4; d <= fifty[0] && game_index - d >= 0; d += 2)
-    if (game_history[game_index - d].key == key && ++seen == 2) return true;
+  for (int d = 4; d <= pos.fifty[0] && game_line.index - d >= 0; d += 2)
+    if (game_line.records[game_line.index - d].key == key && ++seen == 2) return true;
   return false;
 }
 
@@ -28,11 +28,11 @@ bool ThirdOccurrence() {
 // Lone minor pieces and bishops all on squares of one colour cannot mate;
 // two knights, knight against knight or bishops of both colours can.
 bool DeadByMaterial() {
-  if (pcount[WP] + pcount[BP] + pcount[WR] + pcount[BR] + pcount[WQ] + pcount[BQ] > 0) return false;
-  int knights = pcount[WN] + pcount[BN];
-  if (knights + pcount[WB] + pcount[BB] <= 1) return true;
+  if (pos.pcount[WP] + pos.pcount[BP] + pos.pcount[WR] + pos.pcount[BR] + pos.pcount[WQ] + pos.pcount[BQ] > 0) return false;
+  int knights = pos.pcount[WN] + pos.pcount[BN];
+  if (knights + pos.pcount[WB] + pos.pcount[BB] <= 1) return true;
   if (knights > 0) return false;
-  u64 bishops = bbd[WB] | bbd[BB];
+  u64 bishops = pos.bbd[WB] | pos.bbd[BB];
   return (bishops & DARK_SQUARES) == 0 || (bishops & ~DARK_SQUARES) == 0;
 }
 
@@ -40,17 +40,17 @@ bool DeadByMaterial() {
 
 int MakeGameMove(Move m) {
   MakeMove(m, 0);
-  game_history[game_index].played = m;
-  game_history[game_index + 1] = GameRecord{hashkey, ep[1], fifty[1], castle[1], 0};
-  castle[0] = castle[1];
-  ep[0] = ep[1];
-  fifty[0] = fifty[1];
-  if (game_index + 1 >= GAME_RECORDS - 1) {
-    std::memmove(game_history, game_history + HISTORY_DROP,
-                 (size_t)(game_index + 2 - HISTORY_DROP) * sizeof(GameRecord));
-    game_index -= HISTORY_DROP - 1;
+  game_line.records[game_line.index].played = m;
+  game_line.records[game_line.index + 1] = GameRecord{pos.hashkey, pos.ep[1], pos.fifty[1], pos.castle[1], 0};
+  pos.castle[0] = pos.castle[1];
+  pos.ep[0] = pos.ep[1];
+  pos.fifty[0] = pos.fifty[1];
+  if (game_line.index + 1 >= GAME_RECORDS - 1) {
+    std::memmove(game_line.records, game_line.records + HISTORY_DROP,
+                 (size_t)(game_line.index + 2 - HISTORY_DROP) * sizeof(GameRecord));
+    game_line.index -= HISTORY_DROP - 1;
   } else {
-    ++game_index;
+    ++game_line.index;
   }
 
   GenerateRootMoves();
@@ -58,26 +58,26 @@ int MakeGameMove(Move m) {
 }
 
 int GameStatus() {
-  if (root_count == 0) {
+  if (root_list.count == 0) {
     if (!InCheck()) return STALEMATE;
-    return side == BLACK ? BLACK_MATED : WHITE_MATED;
+    return pos.side == BLACK ? BLACK_MATED : WHITE_MATED;
   }
-  if (fifty[0] >= FIFTY_LIMIT) return FIFTY_MOVES;
+  if (pos.fifty[0] >= FIFTY_LIMIT) return FIFTY_MOVES;
   if (ThirdOccurrence()) return REPETITION;
   if (DeadByMaterial()) return NO_MATERIAL;
   return IN_PROGRESS;
 }
 
 bool TakeBack() {
-  if (game_index == 0) return false;
-  castle[1] = castle[0];
-  ep[1] = ep[0];
-  fifty[1] = fifty[0];
-  --game_index;
-  castle[0] = game_history[game_index].castle;
-  ep[0] = game_history[game_index].ep;
-  fifty[0] = game_history[game_index].fifty;
-  UnmakeMove(game_history[game_index].played, 0);
+  if (game_line.index == 0) return false;
+  pos.castle[1] = pos.castle[0];
+  pos.ep[1] = pos.ep[0];
+  pos.fifty[1] = pos.fifty[0];
+  --game_line.index;
+  pos.castle[0] = game_line.records[game_line.index].castle;
+  pos.ep[0] = game_line.records[game_line.index].ep;
+  pos.fifty[0] = game_line.records[game_line.index].fifty;
+  UnmakeMove(game_line.records[game_line.index].played, 0);
   GenerateRootMoves();
   return true;
 }

@@ -14,7 +14,7 @@ extern int game_state;
 
 // Plays the move in the game; its status after it.
 int MakeGameMove(Move m);
-// The status of the game position by the rules (root_moves filled).
+// The status of the game position by the rules (root_list.moves filled).
 int GameStatus();
 bool TakeBack();
 void PrintResult();

@@ -62,7 +62,7 @@ void ShowBoard() {
   for (int rank = 7; rank >= 0; --rank) {
     std::printf("%d |", rank + 1);
     for (int file = 0; file < 8; ++file) {
-      int code = board[rank * 8 + file];
+      int code = pos.board[rank * 8 + file];
       if (code == 0)
         std::fputs("   ", stdout);
       else if (ColourOf(code) == BLACK)

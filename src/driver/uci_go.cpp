@@ -53,9 +53,9 @@ unsigned int nodes_seen = 0;
 unsigned long long nodes_high = 0;
 
 unsigned long long TotalNodes() {
-  if (nodes < nodes_seen) nodes_high += 1ULL << NODE_COUNT_BITS;
-  nodes_seen = nodes;
-  return nodes_high + nodes;
+  if (search.nodes < nodes_seen) nodes_high += 1ULL << NODE_COUNT_BITS;
+  nodes_seen = search.nodes;
+  return nodes_high + search.nodes;
 }
 
 // What the search left for the last info line before bestmove.
@@ -101,7 +101,7 @@ void PrintStatus(int depth, int deepest, unsigned long long count, int elapsed_m
 // movetime's end kept here.
 void StartClock(const GoRequest &go, SearchLimits &limits, int from_ms) {
   int budget, limit;
-  if (GoBudget(go, side, budget)) {
+  if (GoBudget(go, pos.side, budget)) {
     limits.infinite = false;
     limits.budget_ms = Clamped((long long)from_ms + budget);
   }
@@ -118,7 +118,7 @@ bool PollInput() {
     if (command == "isready") {
       PrintLine("readyok");
     } else if (command == "ponderhit") {
-      if (pondering && searching) StartClock(*running, search_limits, ElapsedSince(start_time));
+      if (pondering && searching) StartClock(*running, search.limits, ElapsedSince(search.start_time));
       pondering = false;
     } else {
       stop_asked = true;
@@ -128,17 +128,17 @@ bool PollInput() {
   // The GUI gone makes an answer pointless, as in the xboard mode. The end
   // of input is a quit after the last line: a search still waiting there
   // runs first, unless only a command could end this one.
-  bool unbounded = search_limits.infinite && search_limits.max_depth == NO_DEPTH_LIMIT &&
-                   search_limits.max_nodes == 0 && move_time_end == NO_LIMIT;
+  bool unbounded = search.limits.infinite && search.limits.max_depth == NO_DEPTH_LIMIT &&
+                   search.limits.max_nodes == 0 && move_time_end == NO_LIMIT;
   bool for_command = running->infinite || pondering || unbounded;
   if (InputEnded() && (for_command || !SearchWaits(StartsSearch))) stop_asked = true;
   if (GuiGone()) stop_asked = true;
   if (!searching) return stop_asked;
 
-  int now = ElapsedSince(start_time);
+  int now = ElapsedSince(search.start_time);
   unsigned long long count = TotalNodes();
   if (now - last_info_ms >= INFO_INTERVAL_MS) {
-    PrintStatus(iter_depth, seldepth, count, now);
+    PrintStatus(search.iter_depth, search.seldepth, count, now);
     last_info_ms = now;
   }
   bool counted = running->nodes > 0 && count >= (unsigned long long)running->nodes;
@@ -148,16 +148,16 @@ bool PollInput() {
 // The root move hook: once the search has run a second, each root move as
 // its search starts.
 void ShowRootMove() {
-  if (ElapsedSince(start_time) < INFO_INTERVAL_MS) return;
-  PrintLine("info depth %d currmove %s currmovenumber %d", iter_depth,
-            MoveToText(root_moves[root_index].move), root_index + 1);
+  if (ElapsedSince(search.start_time) < INFO_INTERVAL_MS) return;
+  PrintLine("info depth %d currmove %s currmovenumber %d", search.iter_depth,
+            MoveToText(root_list.moves[search.root_index].move), search.root_index + 1);
 }
 
 // The thinking hook: one info line; mates in moves, the sign from the side
 // to move.
 void PrintInfo(const ThinkingLine &line) {
   char text[640];
-  int length = std::snprintf(text, sizeof text, "info depth %d seldepth %d", line.depth, seldepth);
+  int length = std::snprintf(text, sizeof text, "info depth %d seldepth %d", line.depth, search.seldepth);
   if (line.multipv > 0)
     length += std::snprintf(text + length, sizeof text - length, " multipv %d", line.multipv);
   int mate_moves = 0;
@@ -192,10 +192,10 @@ void PrintInfo(const ThinkingLine &line) {
 void NarrowRootMoves(const std::vector<Move> &moves) {
   if (moves.empty()) return;
   int kept = 0;
-  for (int i = 0; i < root_count; ++i)
-    if (std::find(moves.begin(), moves.end(), root_moves[i].move) != moves.end())
-      root_moves[kept++] = root_moves[i];
-  root_count = kept;
+  for (int i = 0; i < root_list.count; ++i)
+    if (std::find(moves.begin(), moves.end(), root_list.moves[i].move) != moves.end())
+      root_list.moves[kept++] = root_list.moves[i];
+  root_list.count = kept;
 }
 
 // The search; reply is the move it expects after the answer.
@@ -215,11 +215,11 @@ Move Search(const GoRequest &go, Move &reply) {
   line_move = line_reply = 0;
   mate_proven = false;
   searching = true;
-  root_move_hook = ShowRootMove;
+  search.root_move_hook = ShowRootMove;
   Move best = Think(limits, PrintInfo, PollInput).move;
-  root_move_hook = nullptr;
+  search.root_move_hook = nullptr;
   searching = false;
-  final_figures = {shown_depth > 0 ? shown_depth : 1, seldepth, TotalNodes(), ElapsedSince(start_time)};
+  final_figures = {shown_depth > 0 ? shown_depth : 1, search.seldepth, TotalNodes(), ElapsedSince(search.start_time)};
   // The line's second move, else the table's.
   reply = line_move == best ? line_reply : 0;
   GenerateRootMoves();
@@ -302,7 +302,7 @@ bool RunGo(const GoRequest &go) {
   stop_asked = quit_asked = false;
   Move best = 0, reply = 0;
   final_figures = {0, 0, 0, 0};
-  if (root_count > 0) {
+  if (root_list.count > 0) {
     // The book knows nothing of searchmoves: it could answer a move left
     // out.
     if (book_on && !go.infinite && go.search_moves.empty()) best = book.BookMove();

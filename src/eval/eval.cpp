@@ -73,23 +73,23 @@ inline int Doubled(u64 pawns, int count) { return 10 * (count - terms.bits[FileB
 int Centrality(int square) { return terms.centrality[square]; }
 
 int Evaluate() {
-  u64 wp = bbd[WP], bp = bbd[BP];
-  int score = pcount[WHITE] - pcount[BLACK];
+  u64 wp = pos.bbd[WP], bp = pos.bbd[BP];
+  int score = pos.pcount[WHITE] - pos.pcount[BLACK];
   score += InnerRanks(terms.white_pawns, wp) - InnerRanks(terms.black_pawns, bp);
-  score += Doubled(bp, pcount[BP]) - Doubled(wp, pcount[WP]);
-  score += InnerRanks(terms.central, bbd[WN] | bbd[WB]) - InnerRanks(terms.central, bbd[BN] | bbd[BB]);
-  if (pcount[WHITE + PIECES] + pcount[BLACK + PIECES] < 5) score += terms.centrality[wking] - terms.centrality[bking];
-  return side == BLACK ? -score : score;
+  score += Doubled(bp, pos.pcount[BP]) - Doubled(wp, pos.pcount[WP]);
+  score += InnerRanks(terms.central, pos.bbd[WN] | pos.bbd[WB]) - InnerRanks(terms.central, pos.bbd[BN] | pos.bbd[BB]);
+  if (pos.pcount[WHITE + PIECES] + pos.pcount[BLACK + PIECES] < 5) score += terms.centrality[pos.wking] - terms.centrality[pos.bking];
+  return pos.side == BLACK ? -score : score;
 }
 
 int EvaluateAfter(Move move, int current) {
   int from = MoveFrom(move), to = MoveTo(move), captured = MoveCaptured(move);
   int piece = MoveMover(move), kind = MoveKind(move);
-  int us = side, them = side ^ BLACK;
+  int us = pos.side, them = pos.side ^ BLACK;
   const short *own_pawn = us == WHITE ? terms.white_pawn : terms.black_pawn;
   const int *centrality = terms.centrality;
   int type = TypeOf(piece);
-  int pieces = pcount[WHITE + PIECES] + pcount[BLACK + PIECES];
+  int pieces = pos.pcount[WHITE + PIECES] + pos.pcount[BLACK + PIECES];
 
   if (!captured && kind != PROMOTION) {
     // A quiet move changes only its own man's term (castling's rook has none).
@@ -100,7 +100,7 @@ int EvaluateAfter(Move move, int current) {
   }
 
   const short *their_pawn = us == WHITE ? terms.black_pawn : terms.white_pawn;
-  int own_king = us == WHITE ? wking : bking, their_king = us == WHITE ? bking : wking;
+  int own_king = us == WHITE ? pos.wking : pos.bking, their_king = us == WHITE ? pos.bking : pos.wking;
   int king_term = pieces < 5 ? centrality[own_king] - centrality[their_king] : 0;
 
   // The change of every term, from the mover's view.
@@ -110,8 +110,8 @@ int EvaluateAfter(Move move, int current) {
     gain += piece_value[captured];
     switch (TypeOf(captured)) {
       case PAWN: {
-        u64 pawns = bbd[them + PAWN];
-        int count = pcount[them + PAWN];
+        u64 pawns = pos.bbd[them + PAWN];
+        int count = pos.pcount[them + PAWN];
         gain += their_pawn[square] + Doubled(pawns ^ square_bit[square], count - 1) - Doubled(pawns, count);
         break;
       }
@@ -127,15 +127,15 @@ int EvaluateAfter(Move move, int current) {
   }
   if (kind == PROMOTION) {
     int promo = MovePromo(move);
-    u64 pawns = bbd[us + PAWN];
-    int count = pcount[us + PAWN];
+    u64 pawns = pos.bbd[us + PAWN];
+    int count = pos.pcount[us + PAWN];
     gain += piece_value[promo] - piece_value[WP] - own_pawn[from];
     gain -= Doubled(pawns ^ square_bit[from], count - 1) - Doubled(pawns, count);
     if (promo == KNIGHT || promo == BISHOP) gain += centrality[to];
     ++pieces;
   } else if (type == PAWN) {  // a capture: onto another file
-    u64 pawns = bbd[us + PAWN];
-    int count = pcount[us + PAWN];
+    u64 pawns = pos.bbd[us + PAWN];
+    int count = pos.pcount[us + PAWN];
     gain += own_pawn[to] - own_pawn[from];
     gain -= Doubled(pawns ^ square_bit[from] ^ square_bit[to], count) - Doubled(pawns, count);
   } else if (type == KNIGHT || type == BISHOP) {
@@ -150,6 +150,6 @@ int EvaluateAfter(Move move, int current) {
 }
 
 bool HasMatingMaterial(int colour) {
-  return pcount[colour + WP] > 0 || pcount[colour + WQ] > 0 || pcount[colour + WR] > 0 ||
-         pcount[colour + WB] >= 2 || (pcount[colour + WB] >= 1 && pcount[colour + WN] >= 1);
+  return pos.pcount[colour + WP] > 0 || pos.pcount[colour + WQ] > 0 || pos.pcount[colour + WR] > 0 ||
+         pos.pcount[colour + WB] >= 2 || (pos.pcount[colour + WB] >= 1 && pos.pcount[colour + WN] >= 1);
 }

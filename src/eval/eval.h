@@ -33,7 +33,7 @@ inline int CaptureGain(Move move) {
     gain += 800;
     risk = 900;
   }
-  if (Attacked(to, side ^ BLACK)) gain -= risk;
+  if (Attacked(to, pos.side ^ BLACK)) gain -= risk;
   return gain;
 }
 

@@ -2,14 +2,6 @@
 
 #include <chrono>
 
-SearchLimits search_limits = {2000, 99, 0, false};
-StopHook stop_hook = nullptr;
-
-int start_time = 0;
-int time_up = 0;
-unsigned int nodes = 0;
-int seldepth = 0;
-
 int GetTime() {
   using namespace std::chrono;
   long long us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
@@ -27,11 +19,11 @@ int ElapsedSince(int start) { return MillisecondsBetween(start, GetTime()); }
 
 void CheckTime() {
   // The hook first: it may change the limits read below.
-  if (stop_hook && stop_hook()) {
-    time_up = 1;
+  if (search.stop_hook && search.stop_hook()) {
+    search.time_up = 1;
     return;
   }
-  bool spent = !search_limits.infinite && ElapsedSince(start_time) > search_limits.budget_ms;
-  bool counted = search_limits.max_nodes != 0 && nodes >= search_limits.max_nodes;
-  time_up = spent || counted ? 1 : 0;
+  bool spent = !search.limits.infinite && ElapsedSince(search.start_time) > search.limits.budget_ms;
+  bool counted = search.limits.max_nodes != 0 && search.nodes >= search.limits.max_nodes;
+  search.time_up = spent || counted ? 1 : 0;
 }

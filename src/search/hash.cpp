@@ -54,7 +54,7 @@ void NextGeneration() {
 
 // An empty slot also holds the keys that are 0 but in bits 1-16, which
 // changes nothing: a bucket whose first slot is empty is empty, of depth 0.
-bool Holds(const HashEntry *e) { return ((e->key ^ hashkey) & key_bits) == 0 && EntryLive(*e); }
+bool Holds(const HashEntry *e) { return ((e->key ^ pos.hashkey) & key_bits) == 0 && EntryLive(*e); }
 void Freshen(HashEntry *e) { e->key = (e->key & key_bits) | generation; }
 
 const int MAX_STORED_DEPTH = 4095;
@@ -107,8 +107,8 @@ void ClearTables() {
     NextGeneration();
     live_generations = 0;
   }
-  std::memset(history, 0, sizeof history);
-  for (int p = 0; p < MAX_PLY; ++p) ply_records[p].killer1 = ply_records[p].killer2 = 0;
+  std::memset(search.history, 0, sizeof search.history);
+  for (int p = 0; p < MAX_PLY; ++p) search.ply_records[p].killer1 = search.ply_records[p].killer2 = 0;
 }
 
 void FreeHash() {
@@ -139,7 +139,7 @@ bool EntryLive(const HashEntry &entry) {
 bool EntryFresh(const HashEntry &entry) { return (entry.key & ~key_bits) == generation; }
 
 bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_move) {
-  HashEntry *e = hash_table + (hashkey & hash_mask);
+  HashEntry *e = hash_table + (pos.hashkey & hash_mask);
   if (!Holds(e)) {
     ++e;
     if (!Holds(e)) {
@@ -164,8 +164,8 @@ bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_m
       break;
     case EXACT:
       if (s > alpha && s < beta && hash_move) {
-        pv[ply][ply] = hash_move;
-        pv_length[ply] = ply + 1;
+        search.pv[ply][ply] = hash_move;
+        search.pv_length[ply] = ply + 1;
       }
       break;
     default:
@@ -176,7 +176,7 @@ bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_m
 }
 
 Move StoredMove() {
-  HashEntry *e = hash_table + (hashkey & hash_mask);
+  HashEntry *e = hash_table + (pos.hashkey & hash_mask);
   if (Holds(e)) return EntryMove(e->data);
   return Holds(e + 1) ? EntryMove(e[1].data) : 0;
 }
@@ -193,7 +193,7 @@ int HashFull() {
 void HashStore(int ply, int depth, int bound, int score, Move move) {
   if (score > MATE_BOUND) score += ply;
   else if (score < -MATE_BOUND) score -= ply;
-  HashEntry *first = hash_table + (hashkey & hash_mask);
+  HashEntry *first = hash_table + (pos.hashkey & hash_mask);
   HashEntry *second = first + 1;
   HashEntry *target;
   if (Holds(first)) {
@@ -208,7 +208,7 @@ void HashStore(int ply, int depth, int bound, int score, Move move) {
   }
   if (depth < 0) depth = 0;
   if (depth > MAX_STORED_DEPTH) depth = MAX_STORED_DEPTH;
-  target->key = (hashkey & key_bits) | generation;
+  target->key = (pos.hashkey & key_bits) | generation;
   target->data = (u64)bound | (u64)(score + 65536) << 3 | (u64)depth << 20 |
                  (u64)(move & 0x0FFFFFFF) << 32;
 }

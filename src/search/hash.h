@@ -45,14 +45,14 @@ int HashFull();
 
 // Starts loading the bucket of the current position, so that the probe
 // at the head of the next node finds it in the cache.
-inline void HashPrefetch() { __builtin_prefetch(hash_table + (hashkey & hash_mask)); }
+inline void HashPrefetch() { __builtin_prefetch(hash_table + (pos.hashkey & hash_mask)); }
 
 // The same for the position that move would lead to, before it is made.
 // The key is the usual one for a plain move or capture; castling, en
 // passant and promotions may miss the bucket, which only costs the load.
 inline void HashPrefetchAfter(Move move) {
   int from = MoveFrom(move), to = MoveTo(move), piece = MoveMover(move), captured = MoveCaptured(move);
-  u64 key = hashkey ^ side_key ^ ZobristKeys[piece * 64 + from] ^ ZobristKeys[piece * 64 + to];
+  u64 key = pos.hashkey ^ side_key ^ ZobristKeys[piece * 64 + from] ^ ZobristKeys[piece * 64 + to];
   if (captured) key ^= ZobristKeys[captured * 64 + to];
   __builtin_prefetch(hash_table + (key & hash_mask));
 }

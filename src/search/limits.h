@@ -14,7 +14,7 @@ struct SearchLimits {
 };
 
 // Called at every clock check (every 1024 nodes); true ends the search at
-// once. It may change search_limits (clock.h), which the checks re-read.
+// once. It may change search.limits (clock.h), which the checks re-read.
 typedef bool (*StopHook)();
 
 #endif

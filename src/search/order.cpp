@@ -2,11 +2,6 @@
 
 #include "eval/eval.h"
 
-PlyRecord ply_records[MAX_PLY];
-unsigned int history[2][4096];
-Move pv[MAX_PLY][PV_ROOM];
-int pv_length[PLY_SLOTS];
-
 namespace {
 
 const int HASH_MOVE_SCORE = 2700;
@@ -88,8 +83,8 @@ inline void WriteTop(const TopFive &t, s_move *first) {
 }  // namespace
 
 s_move *ScoreMoves(s_move *first, s_move *end, int ply, Move hash_move) {
-  const unsigned int *counters = history[side >> 3];
-  Move k1 = ply_records[ply].killer1, k2 = ply_records[ply].killer2;
+  const unsigned int *counters = search.history[pos.side >> 3];
+  Move k1 = search.ply_records[ply].killer1, k2 = search.ply_records[ply].killer2;
   s_move *best = first;
   for (s_move *m = first; m < end; ++m) {
     Move move = m->move;
@@ -129,8 +124,8 @@ void OrderMoves(s_move *first, s_move *end, int ply, Move hash_move) {
 
 void UpdateHistory(Move move, int ply, int depth) {
   if (IsTactical(move)) return;
-  history[side >> 3][MoveSquares(move)] += (unsigned int)(depth * depth);
-  PlyRecord &r = ply_records[ply];
+  search.history[pos.side >> 3][MoveSquares(move)] += (unsigned int)(depth * depth);
+  PlyRecord &r = search.ply_records[ply];
   if (move != r.killer1) {
     r.killer2 = r.killer1;
     r.killer1 = move;
@@ -138,18 +133,18 @@ void UpdateHistory(Move move, int ply, int depth) {
 }
 
 void AgeHistory() {
-  for (auto &table : history)
+  for (auto &table : search.history)
     for (unsigned int &counter : table) counter >>= 8;
-  for (PlyRecord &r : ply_records) r.killer1 = r.killer2 = 0;
+  for (PlyRecord &r : search.ply_records) r.killer1 = r.killer2 = 0;
 }
 
 void UpdatePV(int ply, Move move) {
-  Move *row = pv[ply];
-  const Move *below = pv[ply + 1];
+  Move *row = search.pv[ply];
+  const Move *below = search.pv[ply + 1];
   row[ply] = move;
-  int length = pv_length[ply + 1];
+  int length = search.pv_length[ply + 1];
   for (int j = ply + 1; j < length; ++j) row[j] = below[j];
-  pv_length[ply] = length;
+  search.pv_length[ply] = length;
 }
 
 void MoveToFront(s_move *front, s_move *entry) {

@@ -3,18 +3,7 @@
 #define VELMOR_SEARCH_ORDER_H
 
 #include "board/gen.h"
-
-struct PlyRecord {
-  s_move *list_end;  // where the child's list starts (board/ply.h)
-  Move killer1;
-  Move killer2;
-  u64 key;
-};
-
-extern PlyRecord ply_records[MAX_PLY];
-extern unsigned int history[2][4096];
-extern Move pv[MAX_PLY][PV_ROOM];
-extern int pv_length[PLY_SLOTS];
+#include "search/state.h"
 
 void OrderMoves(s_move *first, s_move *end, int ply, Move hash_move);
 // The two halves of OrderMoves. ScoreMoves writes the scores and returns

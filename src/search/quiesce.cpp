@@ -12,16 +12,16 @@ namespace {
 // The head of every quiescence node: an empty line, the node count, the ply
 // limit and the clock. True when the node ends at once, with `score`.
 inline bool EndsOnEntry(int beta, int ply, int &score) {
-  pv_length[ply] = ply;
-  ++nodes;
-  if (ply > seldepth) seldepth = ply;
+  search.pv_length[ply] = ply;
+  ++search.nodes;
+  if (ply > search.seldepth) search.seldepth = ply;
   if (ply >= MAX_PLY) {
     score = beta;
     return true;
   }
-  if ((nodes & 1023) == 0) {
+  if ((search.nodes & 1023) == 0) {
     CheckTime();
-    if (time_up) {
+    if (search.time_up) {
       score = 0;
       return true;
     }
@@ -59,7 +59,7 @@ int QuiesceFrom(int s, int alpha, int beta, int ply) {
     alpha = s;
   }
 
-  s_move *first = ply_records[ply - 1].list_end;
+  s_move *first = search.ply_records[ply - 1].list_end;
   s_move *end;
   if (InCheck()) {
     end = GenEvasions(first, ply);
@@ -69,13 +69,13 @@ int QuiesceFrom(int s, int alpha, int beta, int ply) {
     if (end == first) return s;
   }
   end = FilterCaptures(first, end);
-  ply_records[ply].list_end = end;
+  search.ply_records[ply].list_end = end;
   if (end == first) return alpha;
 
   for (s_move *m = first; m < end; ++m) {
     Move move = m->move;
     int v = -QuiesceAfter(move, -beta, -alpha, ply + 1, s);
-    if (time_up) return 0;
+    if (search.time_up) return 0;
     if (v > alpha) {
       if (v >= beta) return v;
       alpha = v;

@@ -20,17 +20,17 @@ s_move fifty_scratch[MAX_MOVES];
 }  // namespace
 
 int Search(int alpha, int beta, int depth, int ply) {
-  ++nodes;
-  if (ply > seldepth) seldepth = ply;
-  pv_length[ply] = ply;
+  ++search.nodes;
+  if (ply > search.seldepth) search.seldepth = ply;
+  search.pv_length[ply] = ply;
   if (ply >= MAX_PLY) return beta;
-  if ((nodes & 1023) == 0) {
+  if ((search.nodes & 1023) == 0) {
     CheckTime();
-    if (time_up) return 0;
+    if (search.time_up) return 0;
   }
-  ply_records[ply].key = hashkey;
+  search.ply_records[ply].key = pos.hashkey;
 
-  int f = fifty[ply];
+  int f = pos.fifty[ply];
   if (f >= 4 && Repetition(ply, ply > 1)) return 0;
   if (f >= FIFTY_LIMIT) {
     // Only a mate outranks the fifty-move draw.
@@ -46,10 +46,10 @@ int Search(int alpha, int beta, int depth, int ply) {
   // while the moves are generated and scored.
   if (hash_move && depth > 0) HashPrefetchAfter(hash_move);
 
-  s_move *first = ply_records[ply - 1].list_end;
+  s_move *first = search.ply_records[ply - 1].list_end;
   s_move *end = GenLegal(first, ply);
   if (end == first) return InCheck() ? -MATE + ply : 0;
-  ply_records[ply].list_end = end;
+  search.ply_records[ply].list_end = end;
   Move move = ScoreMoves(first, end, ply, hash_move)->move;
 
   // The frontier's replies are scored from this position's evaluation.
@@ -68,7 +68,7 @@ int Search(int alpha, int beta, int depth, int ply) {
     } else {
       v = -QuiesceAfter(move, -beta, -alpha, ply + 1, current);
     }
-    if (time_up) return 0;
+    if (search.time_up) return 0;
     if (v > alpha) {
       if (v >= beta) {
         HashStore(ply, depth, LOWER, v, move);

@@ -10,10 +10,6 @@
 #include "search/score.h"
 #include "search/search.h"
 
-int iter_depth = 0;
-int root_index = 0;
-RootMoveHook root_move_hook = nullptr;
-
 namespace {
 
 const int INFINITE_SCORE = 32767;
@@ -21,22 +17,17 @@ const int ASPIRATION = 50;
 const int DRAW_SHORTCUT_FIFTY = 91;
 const int MAX_LINES = 64;
 
-ThinkingHook thinking_hook = nullptr;
-// With several lines each is shown once its iteration is done, not as its
-// best move changes.
-bool lines_shown_at_end = false;
-
 // Hands a thinking line to the front end, if it wants them.
 void ShowThinking(int score, int fail) {
-  if (!thinking_hook) return;
-  int length = pv_length[0] > 0 ? pv_length[0] : 1;
-  thinking_hook(ThinkingLine{iter_depth, score, ElapsedSince(start_time), nodes, pv[0], length, fail});
+  if (!search.thinking_hook) return;
+  int length = search.pv_length[0] > 0 ? search.pv_length[0] : 1;
+  search.thinking_hook(ThinkingLine{search.iter_depth, score, ElapsedSince(search.start_time), search.nodes, search.pv[0], length, fail});
 }
 
 // A position drawn or nearly so by repetition or the fifty-move rule gets
 // fresh tables: old entries would carry scores of the undrawn lines.
 void PrepareTables() {
-  if (fifty[0] >= 4 && (Repetition(0, true) || fifty[0] >= DRAW_SHORTCUT_FIFTY)) {
+  if (pos.fifty[0] >= 4 && (Repetition(0, true) || pos.fifty[0] >= DRAW_SHORTCUT_FIFTY)) {
     ClearTables();
   } else {
     AgeHash();
@@ -48,26 +39,26 @@ void PrepareTables() {
 // alpha..beta; returns the best score, or beta or more on a fail high. The
 // best move is moved to place first.
 int SearchRoot(int alpha, int beta, int first) {
-  ply_records[0].key = hashkey;
-  pv_length[0] = 0;
-  ply_records[0].list_end = move_stack;
+  search.ply_records[0].key = pos.hashkey;
+  search.pv_length[0] = 0;
+  search.ply_records[0].list_end = move_stack;
   int best = alpha;
-  for (int i = first; i < root_count; ++i) {
-    root_index = i;
-    if (root_move_hook) root_move_hook();
-    s_move *entry = root_moves + i;
+  for (int i = first; i < root_list.count; ++i) {
+    search.root_index = i;
+    if (search.root_move_hook) search.root_move_hook();
+    s_move *entry = root_list.moves + i;
     Move move = entry->move;
     MakeMove(move, 0);
-    int v = iter_depth <= 1 ? -Quiesce(-beta, -best, 1) : -Search(-beta, -best, iter_depth - 2, 1);
+    int v = search.iter_depth <= 1 ? -Quiesce(-beta, -best, 1) : -Search(-beta, -best, search.iter_depth - 2, 1);
     UnmakeMove(move, 0);
-    if (time_up) break;
+    if (search.time_up) break;
     if (v > best) {
-      MoveToFront(root_moves + first, entry);
-      pv[0][0] = move;
-      for (int j = 1; j < pv_length[1]; ++j) pv[0][j] = pv[1][j];
-      pv_length[0] = pv_length[1];
+      MoveToFront(root_list.moves + first, entry);
+      search.pv[0][0] = move;
+      for (int j = 1; j < search.pv_length[1]; ++j) search.pv[0][j] = search.pv[1][j];
+      search.pv_length[0] = search.pv_length[1];
       if (v >= beta) return v;
-      if (!lines_shown_at_end) ShowThinking(v, 0);
+      if (!search.lines_shown_at_end) ShowThinking(v, 0);
       best = v;
     }
   }
@@ -82,12 +73,12 @@ int SearchLines(int count) {
   int lengths[MAX_LINES], scores[MAX_LINES];
   for (int k = 0; k < count; ++k) {
     scores[k] = SearchRoot(-INFINITE_SCORE, INFINITE_SCORE, k);
-    if (time_up) return 0;
-    lengths[k] = pv_length[0] > 0 ? pv_length[0] : 1;
-    for (int j = 0; j < lengths[k]; ++j) lines[k][j] = pv[0][j];
+    if (search.time_up) return 0;
+    lengths[k] = search.pv_length[0] > 0 ? search.pv_length[0] : 1;
+    for (int j = 0; j < lengths[k]; ++j) lines[k][j] = search.pv[0][j];
   }
-  for (int k = 0; thinking_hook && k < count; ++k)
-    thinking_hook(ThinkingLine{iter_depth, scores[k], ElapsedSince(start_time), nodes, lines[k],
+  for (int k = 0; search.thinking_hook && k < count; ++k)
+    search.thinking_hook(ThinkingLine{search.iter_depth, scores[k], ElapsedSince(search.start_time), search.nodes, lines[k],
                                lengths[k], 0, k + 1});
   return scores[0];
 }
@@ -107,29 +98,29 @@ Move ExpectedReply(Move move) {
 }
 
 SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook stop) {
-  search_limits = limits;
-  thinking_hook = thinking;
-  stop_hook = stop;
-  start_time = GetTime();
-  time_up = 0;
+  search.limits = limits;
+  search.thinking_hook = thinking;
+  search.stop_hook = stop;
+  search.start_time = GetTime();
+  search.time_up = 0;
   int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
   PrepareTables();
-  iter_depth = 1;
+  search.iter_depth = 1;
   int score = 0;
-  nodes = 0;
-  seldepth = 0;
-  int lines = limits.multi_pv < root_count ? limits.multi_pv : root_count;
+  search.nodes = 0;
+  search.seldepth = 0;
+  int lines = limits.multi_pv < root_list.count ? limits.multi_pv : root_list.count;
   if (lines > MAX_LINES) lines = MAX_LINES;
-  lines_shown_at_end = lines > 1;
+  search.lines_shown_at_end = lines > 1;
 
   for (;;) {
     int best;
-    if (lines_shown_at_end) {
+    if (search.lines_shown_at_end) {
       best = SearchLines(lines);
-      if (time_up) break;
+      if (search.time_up) break;
     } else {
       best = SearchRoot(alpha, beta, 0);
-      if (time_up) break;
+      if (search.time_up) break;
       if (best <= alpha) {
         ShowThinking(best, -1);
         alpha = -INFINITE_SCORE;
@@ -145,9 +136,9 @@ SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook s
     }
     score = best;
     // Read afresh: the stop hook may have changed the limits.
-    if (!search_limits.infinite && ElapsedSince(start_time) > search_limits.budget_ms / 2) break;
-    if (++iter_depth > search_limits.max_depth) break;
+    if (!search.limits.infinite && ElapsedSince(search.start_time) > search.limits.budget_ms / 2) break;
+    if (++search.iter_depth > search.limits.max_depth) break;
     if (best > MATE_BOUND) break;
   }
-  return SearchResult{root_moves[0].move, score};
+  return SearchResult{root_list.moves[0].move, score};
 }

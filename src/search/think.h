@@ -29,13 +29,7 @@ struct SearchResult {
   int score;
 };
 
-extern int iter_depth;
-// The place in root_moves of the root move being searched at iter_depth.
-extern int root_index;
-// Null unless a front end wants to hear of each root move.
-extern RootMoveHook root_move_hook;
-
-// Searches the game position's root moves (root_moves, best first when it
+// Searches the game position's root moves (root_list.moves, best first when it
 // returns). Either hook may be null.
 SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook stop);
 // The reply to the root move that the table holds, if it is legal; 0 when

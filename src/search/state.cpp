@@ -1,0 +1,3 @@
+#include "search/state.h"
+
+thread_local SearchState search;

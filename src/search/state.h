@@ -1,0 +1,39 @@
+// Everything one search works with but the position and the shared table:
+// its limits and hooks, its clock and counts, the ply records, the history
+// and the principal variation. Each thread has its own `search`; a fresh
+// SearchState is a search that has never run.
+#ifndef VELMOR_SEARCH_STATE_H
+#define VELMOR_SEARCH_STATE_H
+
+#include "search/limits.h"
+#include "search/stack.h"
+#include "search/think.h"
+
+struct SearchState {
+  // The running search's limits and hooks, set by Think.
+  SearchLimits limits = {2000, 99, 0, false};
+  StopHook stop_hook = nullptr;
+  ThinkingHook thinking_hook = nullptr;
+  // Null unless a front end wants to hear of each root move.
+  RootMoveHook root_move_hook = nullptr;
+  // With several lines each is shown once its iteration is done, not as
+  // its best move changes.
+  bool lines_shown_at_end = false;
+
+  int start_time = 0;
+  int time_up = 0;
+  unsigned int nodes = 0;
+  // The deepest ply a node of the search reached, quiescence included.
+  int seldepth = 0;
+  int iter_depth = 0;
+  // The place in root_list.moves of the root move being searched at iter_depth.
+  int root_index = 0;
+
+  PlyRecord ply_records[MAX_PLY] = {};
+  unsigned int history[2][4096] = {};
+  Move pv[MAX_PLY][PV_ROOM] = {};
+  int pv_length[PLY_SLOTS] = {};
+};
+extern thread_local SearchState search;
+
+#endif
