@@ -1,4 +1,5 @@
 // The search clock and the time test.
+#include <chrono>
 #include <climits>
 
 #include "search_support.h"
@@ -38,18 +39,42 @@ TEST(Clock, CheckTimeWritesTheFlagEachTime) {
   search.time_up = 0;
 }
 
-TEST(Clock, ElapsedTimeSurvivesTheWrapOfTheMillisecondCount) {
-  struct { int earlier, later, elapsed; } cases[] = {
-      {1000, 2900, 1900},
-      {INT_MAX - 99, INT_MIN + 100, 200},  // the count passed 2^31
-      {-1, 1899, 1900},                    // and 2^32
-      {-2000, -100, 1900},
+TEST(Clock, TimeIsTheSteadyClocks) {
+  // The system clock may be set to anything; the search's clock is the one
+  // that only runs forward.
+  using namespace std::chrono;
+  long long before = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  long long now = GetTime();
+  long long after = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  EXPECT_LE(before, now);
+  EXPECT_LE(now, after);
+}
+
+TEST(Clock, NodeCountsAndLimitsPass2To32) {
+  // The count starts just below 2^32; a limit beyond it still ends the
+  // search, within the clock's check interval, and the lines report the
+  // count whole.
+  const unsigned long long wrap = 1ULL << 32;
+  struct { const char *what; unsigned long long limit; } cases[] = {
+      {"a limit beyond 2^32", wrap + 3000},
+      {"a limit of many times 2^32", 5 * wrap},
   };
-  for (auto c : cases) EXPECT_EQ(MillisecondsBetween(c.earlier, c.later), c.elapsed);
+  for (auto c : cases) {
+    ASSERT_TRUE(Position(START));
+    search.first_node = c.limit - 5000;
+    static unsigned long long reported;
+    reported = 0;
+    SearchLimits limits = {1 << 30, 12, c.limit, false};
+    Think(limits, [](const ThinkingLine &line) { reported = line.nodes; }, nullptr);
+    EXPECT_GE(search.nodes, c.limit) << c.what;
+    EXPECT_LT(search.nodes, c.limit + 2048) << c.what;
+    EXPECT_GT(reported, c.limit - 5000) << c.what;
+    search.first_node = 0;
+  }
 }
 
 TEST(Clock, BudgetIsSpentOnlyWhenExceeded) {
-  search.start_time = (int)((unsigned)GetTime() - 2000u);
+  search.start_time = GetTime() - 2000;
   search.limits = SearchLimits{1999, 99, 0, false};
   search.stop_hook = nullptr;
   CheckTime();

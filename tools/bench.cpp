@@ -85,11 +85,11 @@ int main(int argc, char **argv) {
       fprintf(stderr, "bench position %d rejected: %s\n", i + 1, fen_error);
       return 1;
     }
-    int start = GetTime();
+    long long start = GetTime();
     Think(limits, nullptr, nullptr);
     elapsed += ElapsedSince(start);
     total += search.nodes;
-    printf("Position %2d/%d: %10u nodes  %s\n", i + 1, count, search.nodes, positions[i]);
+    printf("Position %2d/%d: %10llu nodes  %s\n", i + 1, count, search.nodes, positions[i]);
   }
   printf("===========================\n");
   printf("Total time (ms): %d\n", elapsed);

@@ -68,7 +68,7 @@ bool AnsweredInPonder(const std::string &line) {
 
 // stat01: TIME NODES DEPTH MOVES-LEFT TOTAL, the time in centiseconds.
 void PrintStatus() {
-  PrintLine("stat01: %d %u %d %d %d", ElapsedSince(search.start_time) / 10, search.nodes, search.iter_depth,
+  PrintLine("stat01: %d %llu %d %d %d", ElapsedSince(search.start_time) / 10, search.nodes, search.iter_depth,
             root_list.count - search.root_index, root_list.count);
 }
 

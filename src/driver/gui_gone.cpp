@@ -7,13 +7,13 @@
 namespace {
 
 bool gone = false;
-int last_asked = 0;
+long long last_asked = 0;
 bool asked = false;
 
 }  // namespace
 
 bool GuiGone() {
-  int now = GetTime();
+  long long now = GetTime();
   if (gone || (asked && now == last_asked)) return gone;
   asked = true;
   last_asked = now;

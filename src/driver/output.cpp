@@ -42,8 +42,8 @@ void PrintThinking(const ThinkingLine &line) {
   const char *mark = line.fail > 0 ? "!" : line.fail < 0 ? "?" : "";
   // The longest line, 64 moves of 6 characters and the figures, fits.
   char text[512];
-  int length = std::snprintf(text, sizeof text, "%d %d %ld %lu %s%s", line.depth, shown, (long)t,
-                             (unsigned long)line.nodes, MoveToText(line.pv[0]), mark);
+  int length = std::snprintf(text, sizeof text, "%d %d %ld %llu %s%s", line.depth, shown, (long)t,
+                             line.nodes, MoveToText(line.pv[0]), mark);
   AppendPv(text, length, sizeof text, line, 1);
   PrintLine("%s", text);
 }

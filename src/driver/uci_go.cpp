@@ -30,7 +30,6 @@ const int NO_LIMIT = INT_MAX;
 const int MOVE_TIME_OVERHEAD = 10;
 // The most time without a line that shows the nodes; currmove from then on.
 const int INFO_INTERVAL_MS = 1000;
-const int NODE_COUNT_BITS = 32;  // the search's node count wraps at 2^32
 
 int Slot(int colour) { return colour == WHITE ? 0 : 1; }
 
@@ -46,17 +45,6 @@ int last_info_ms = 0;          // the last line that showed the nodes
 int shown_depth = 0;           // the deepest thinking line's depth
 // The first two moves of the last line of the best move.
 Move line_move = 0, line_reply = 0;
-
-// The search's node count is 32 bits wide; polled every 1024 nodes, a wrap
-// is never missed.
-unsigned int nodes_seen = 0;
-unsigned long long nodes_high = 0;
-
-unsigned long long TotalNodes() {
-  if (search.nodes < nodes_seen) nodes_high += 1ULL << NODE_COUNT_BITS;
-  nodes_seen = search.nodes;
-  return nodes_high + search.nodes;
-}
 
 // What the search left for the last info line before bestmove.
 struct Final {
@@ -136,7 +124,7 @@ bool PollInput() {
   if (!searching) return stop_asked;
 
   int now = ElapsedSince(search.start_time);
-  unsigned long long count = TotalNodes();
+  unsigned long long count = search.nodes;
   if (now - last_info_ms >= INFO_INTERVAL_MS) {
     PrintStatus(search.iter_depth, search.seldepth, count, now);
     last_info_ms = now;
@@ -172,7 +160,7 @@ void PrintInfo(const ThinkingLine &line) {
   if (running->mate > 0 && line.fail >= 0 && mate_moves > 0 && mate_moves <= running->mate)
     mate_proven = true;
   const char *bound = line.fail > 0 ? " lowerbound" : line.fail < 0 ? " upperbound" : "";
-  unsigned long long count = TotalNodes();
+  unsigned long long count = search.nodes;
   length += std::snprintf(text + length, sizeof text - length,
                           "%s nodes %llu nps %llu time %d hashfull %d pv", bound, count,
                           Nps(count, line.elapsed_ms), line.elapsed_ms, HashFull());
@@ -205,11 +193,8 @@ Move Search(const GoRequest &go, Move &reply) {
   move_time_end = NO_LIMIT;
   if (!go.infinite && !pondering) StartClock(go, limits, 0);
   if (go.depth != NOT_GIVEN) limits.max_depth = std::min(Clamped(go.depth), NO_DEPTH_LIMIT);
-  // Beyond the search's own count the stop hook counts the nodes.
-  if (go.nodes > 0 && go.nodes < (1LL << NODE_COUNT_BITS)) limits.max_nodes = (unsigned long long)go.nodes;
+  if (go.nodes > 0) limits.max_nodes = (unsigned long long)go.nodes;
   NarrowRootMoves(go.search_moves);
-  nodes_seen = 0;
-  nodes_high = 0;
   last_info_ms = 0;
   shown_depth = 0;
   line_move = line_reply = 0;
@@ -219,7 +204,7 @@ Move Search(const GoRequest &go, Move &reply) {
   Move best = Think(limits, PrintInfo, PollInput).move;
   search.root_move_hook = nullptr;
   searching = false;
-  final_figures = {shown_depth > 0 ? shown_depth : 1, search.seldepth, TotalNodes(), ElapsedSince(search.start_time)};
+  final_figures = {shown_depth > 0 ? shown_depth : 1, search.seldepth, search.nodes, ElapsedSince(search.start_time)};
   // The line's second move, else the table's.
   reply = line_move == best ? line_reply : 0;
   GenerateRootMoves();

@@ -1,21 +1,17 @@
 #include "search/clock.h"
 
 #include <chrono>
+#include <climits>
 
-int GetTime() {
+long long GetTime() {
   using namespace std::chrono;
-  long long us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-  unsigned long long ms = (unsigned long long)(us / 1000000) * 1000 + (unsigned long long)(us % 1000000) / 1000;
-  return (int)(unsigned int)ms;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-int MillisecondsBetween(int earlier, int later) {
-  // Unsigned subtraction: the 32-bit millisecond value may wrap between
-  // the two readings, and the difference is still right.
-  return (int)((unsigned int)later - (unsigned int)earlier);
+int ElapsedSince(long long start) {
+  long long elapsed = GetTime() - start;
+  return elapsed < INT_MAX ? (int)elapsed : INT_MAX;
 }
-
-int ElapsedSince(int start) { return MillisecondsBetween(start, GetTime()); }
 
 void CheckTime() {
   // The hook first: it may change the limits read below.

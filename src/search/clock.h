@@ -4,10 +4,11 @@
 
 #include "search/state.h"
 
-int GetTime();
-// Milliseconds from one GetTime reading to a later one, and to now.
-int MillisecondsBetween(int earlier, int later);
-int ElapsedSince(int start);
+// Milliseconds on the steady clock: setting the system's clock does not
+// move it, so no search ends early or overruns for that.
+long long GetTime();
+// Milliseconds since a GetTime reading.
+int ElapsedSince(long long start);
 // Sets time_up when the stop hook asks for it or a limit is spent.
 void CheckTime();
 

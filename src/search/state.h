@@ -20,9 +20,12 @@ struct SearchState {
   // its best move changes.
   bool lines_shown_at_end = false;
 
-  int start_time = 0;
+  long long start_time = 0;  // GetTime at the start
   int time_up = 0;
-  unsigned int nodes = 0;
+  unsigned long long nodes = 0;
+  // Where the node count starts: 0, but for the tests of counts that pass
+  // 2^32.
+  unsigned long long first_node = 0;
   // The deepest ply a node of the search reached, quiescence included.
   int seldepth = 0;
   int iter_depth = 0;

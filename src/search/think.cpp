@@ -107,7 +107,7 @@ SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook s
   PrepareTables();
   search.iter_depth = 1;
   int score = 0;
-  search.nodes = 0;
+  search.nodes = search.first_node;
   search.seldepth = 0;
   int lines = limits.multi_pv < root_list.count ? limits.multi_pv : root_list.count;
   if (lines > MAX_LINES) lines = MAX_LINES;

@@ -13,7 +13,7 @@ struct ThinkingLine {
   int depth;
   int score;           // from the side to move; beyond MATE_BOUND a mate
   int elapsed_ms;      // since the search started
-  unsigned int nodes;  // so far
+  unsigned long long nodes;  // so far
   const Move *pv;      // pv[0] is the move the line is about
   int pv_length;       // 1 or more; a fail low holds the move alone
   int fail;            // +1 fail high, -1 fail low, 0 a new best move
