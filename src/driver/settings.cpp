@@ -1,5 +1,7 @@
 #include "driver/settings.h"
 
+#include "search/limits.h"
+
 int move_time;
 int max_depth;
 int level_moves;
@@ -13,7 +15,7 @@ bool post;
 
 void ResetSettings() {
   move_time = 2;
-  max_depth = 99;
+  max_depth = DEEPEST_ITERATION;
   level_moves = level_minutes = level_seconds = level_increment = 0;
   moves_left = engine_clock = 0;
   clock_known = false;

@@ -24,7 +24,6 @@ namespace {
 
 // The depth limit when go names none, as in the xboard mode, and the
 // deepest any go gets.
-const int NO_DEPTH_LIMIT = 99;
 const int NO_LIMIT = INT_MAX;
 // movetime's overhead: the answer's way out and the GUI's reading of it.
 const int MOVE_TIME_OVERHEAD = 10;
@@ -116,7 +115,7 @@ bool PollInput() {
   // The GUI gone makes an answer pointless, as in the xboard mode. The end
   // of input is a quit after the last line: a search still waiting there
   // runs first, unless only a command could end this one.
-  bool unbounded = search.limits.infinite && search.limits.max_depth == NO_DEPTH_LIMIT &&
+  bool unbounded = search.limits.infinite && search.limits.max_depth == DEEPEST_ITERATION &&
                    search.limits.max_nodes == 0 && move_time_end == NO_LIMIT;
   bool for_command = running->infinite || pondering || unbounded;
   if (InputEnded() && (for_command || !SearchWaits(StartsSearch))) stop_asked = true;
@@ -188,11 +187,11 @@ void NarrowRootMoves(const std::vector<Move> &moves) {
 
 // The search; reply is the move it expects after the answer.
 Move Search(const GoRequest &go, Move &reply) {
-  SearchLimits limits = {0, NO_DEPTH_LIMIT, 0, true};
+  SearchLimits limits = {0, DEEPEST_ITERATION, 0, true};
   limits.multi_pv = multi_pv;
   move_time_end = NO_LIMIT;
   if (!go.infinite && !pondering) StartClock(go, limits, 0);
-  if (go.depth != NOT_GIVEN) limits.max_depth = std::min(Clamped(go.depth), NO_DEPTH_LIMIT);
+  if (go.depth != NOT_GIVEN) limits.max_depth = std::min(Clamped(go.depth), DEEPEST_ITERATION);
   if (go.nodes > 0) limits.max_nodes = (unsigned long long)go.nodes;
   NarrowRootMoves(go.search_moves);
   last_info_ms = 0;

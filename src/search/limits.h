@@ -3,6 +3,13 @@
 #ifndef VELMOR_SEARCH_LIMITS_H
 #define VELMOR_SEARCH_LIMITS_H
 
+// The deepest iteration a search runs: the depth that means no depth limit.
+const int DEEPEST_ITERATION = 99;
+
+// The search looks at the clock (and calls the stop hook) when the node
+// count is a multiple of this.
+const unsigned CLOCK_CHECK_INTERVAL = 1024;
+
 struct SearchLimits {
   int budget_ms;                 // time from the start of the search
   int max_depth;                 // the last iteration's depth
@@ -13,7 +20,7 @@ struct SearchLimits {
   int multi_pv = 1;
 };
 
-// Called at every clock check (every 1024 nodes); true ends the search at
+// Called at every clock check (every CLOCK_CHECK_INTERVAL nodes); true ends the search at
 // once. It may change search.limits (clock.h), which the checks re-read.
 typedef bool (*StopHook)();
 

@@ -19,7 +19,7 @@ inline bool EndsOnEntry(int beta, int ply, int &score) {
     score = beta;
     return true;
   }
-  if ((search.nodes & 1023) == 0) {
+  if (search.nodes % CLOCK_CHECK_INTERVAL == 0) {
     CheckTime();
     if (search.time_up) {
       score = 0;

@@ -24,7 +24,7 @@ int Search(int alpha, int beta, int depth, int ply) {
   if (ply > search.seldepth) search.seldepth = ply;
   search.pv_length[ply] = ply;
   if (ply >= MAX_PLY) return beta;
-  if ((search.nodes & 1023) == 0) {
+  if (search.nodes % CLOCK_CHECK_INTERVAL == 0) {
     CheckTime();
     if (search.time_up) return 0;
   }

@@ -11,7 +11,7 @@
 
 struct SearchState {
   // The running search's limits and hooks, set by Think.
-  SearchLimits limits = {2000, 99, 0, false};
+  SearchLimits limits = {2000, DEEPEST_ITERATION, 0, false};
   StopHook stop_hook = nullptr;
   ThinkingHook thinking_hook = nullptr;
   // Null unless a front end wants to hear of each root move.
