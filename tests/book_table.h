@@ -36,9 +36,12 @@ inline int TableLength(int index) {
   return n;
 }
 
+// Coordinate text of a book move, the promotion letter in upper case (e7e8Q).
 inline std::string BookText(unsigned short move) {
-  char text[8];
-  BookMoveToText(move, text);
+  const char promotion_letter[8] = {0, 0, 'N', 'B', 'R', 'Q', 0, 0};
+  int from = move & 63, to = (move >> 6) & 63;
+  std::string text = {(char)('a' + from % 8), (char)('1' + from / 8), (char)('a' + to % 8), (char)('1' + to / 8)};
+  if (promotion_letter[(move >> 12) & 7]) text += promotion_letter[(move >> 12) & 7];
   return text;
 }
 

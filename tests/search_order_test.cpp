@@ -175,7 +175,7 @@ TEST_F(OrderTest, HistoryAndKillersLearnFromQuietMovesOnly) {
   EXPECT_EQ(search.ply_records[5].killer1, 0u);
 }
 
-TEST_F(OrderTest, AgeingDividesTheCountersBy256AndForgetsTheKillers) {
+TEST_F(OrderTest, AgeingDividesTheCountersBy256AndTheKillersAreForgottenApart) {
   search.history[0][17] = 1000;
   search.history[1][4000] = 255;
   search.history[1][1] = 0xFFFFFFFFu;
@@ -184,6 +184,8 @@ TEST_F(OrderTest, AgeingDividesTheCountersBy256AndForgetsTheKillers) {
   EXPECT_EQ(search.history[0][17], 3u);
   EXPECT_EQ(search.history[1][4000], 0u);
   EXPECT_EQ(search.history[1][1], 0x00FFFFFFu);
+  EXPECT_EQ(search.ply_records[0].killer1, Quiet(5));
+  ClearKillers();
   EXPECT_EQ(search.ply_records[0].killer1, 0u);
   EXPECT_EQ(search.ply_records[63].killer2, 0u);
 }

@@ -17,7 +17,10 @@
 #include "driver/startup.h"
 #include "search/clock.h"
 #include "search/hash.h"
+#include "search/history.h"
 #include "search/order.h"
+#include "search/pv.h"
+#include "search/tables.h"
 #include "support.h"
 
 namespace search_test {

@@ -28,7 +28,8 @@
 namespace {
 
 const int MAX_WORKERS = 1024;
-const int MAX_HASH_MB = 65536;
+// The perft table may be far larger than the search's.
+const int LARGEST_PERFT_TABLE_MB = 65536;
 // Enough pieces of work per worker that the last ones to finish leave
 // the others little idle time.
 const int JOBS_PER_WORKER = 24;
@@ -82,7 +83,7 @@ Options ReadOptions(int argc, char **argv) {
     if (arg == "-t")
       options.workers = ReadNumber(argv[++i], 1, MAX_WORKERS, "-t takes a number of workers from 1 to 1024");
     else if (arg == "--hash")
-      options.hash_mb = ReadNumber(argv[++i], 0, MAX_HASH_MB, "--hash takes megabytes from 0 to 65536");
+      options.hash_mb = ReadNumber(argv[++i], 0, LARGEST_PERFT_TABLE_MB, "--hash takes megabytes from 0 to 65536");
     else if (arg == "--list")
       options.leaves = LIST_LEAVES;
     else

@@ -184,13 +184,6 @@ u64 FindPins() {
   return result;
 }
 
-s_move *GenWhitePawnCaptures(s_move *list, u64 target, u64 pinned) {
-  u64 pawns = pos.bbd[WP] & ~rank_mask[6];
-  u64 targets = pos.bbd[BLACK] & target;
-  list = EmitPawnMoves<true>(list, ((pawns & ~FILE_A) << 7) & targets, 7, NORMAL, pinned);
-  return EmitPawnMoves<true>(list, ((pawns & ~FILE_H) << 9) & targets, 9, NORMAL, pinned);
-}
-
 s_move *GenEnPassant(s_move *list, int e, u64 pinned) {
   int s = pos.side;
   int k = s == WHITE ? pos.wking : pos.bking;
@@ -278,7 +271,9 @@ s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
   return list;
 }
 
-s_move quiet_scratch[MAX_MOVES];
+// Where GenLegal holds the quiet moves until the captures are written:
+// each thread's own.
+thread_local s_move quiet_scratch[MAX_MOVES];
 
 }  // namespace
 
@@ -382,10 +377,7 @@ s_move *GenCaptures(s_move *list, int ply) {
   u64 working = FindPins();
   int s = pos.side;
   list = AddPieceMov(list, pos.bbd[s ^ BLACK], working, pos.bbd[s] & ~pos.bbd[s + PAWN]);
-  if (s == WHITE)
-    list = GenWhitePawnCaptures(list, ~0ULL, working);
-  else
-    list = PawnCaptures(list, pos.bbd[WHITE], working);
+  list = PawnCaptures(list, pos.bbd[s ^ BLACK], working);
   if (pos.ep[ply]) list = GenEnPassant(list, pos.ep[ply], working);
   return PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
 }
@@ -397,10 +389,7 @@ s_move *GenLegal(s_move *list, int ply) {
   int s = pos.side;
   s_move *quiets = quiet_scratch;
   list = PieceMovesSplit(list, quiets, working, pos.bbd[s] & ~pos.bbd[s + PAWN]);
-  if (s == WHITE)
-    list = GenWhitePawnCaptures(list, ~0ULL, working);
-  else
-    list = PawnCaptures(list, pos.bbd[WHITE], working);
+  list = PawnCaptures(list, pos.bbd[s ^ BLACK], working);
   if (pos.ep[ply]) list = GenEnPassant(list, pos.ep[ply], working);
   list = PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
   list = GenCastling(list, ply);

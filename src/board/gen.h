@@ -25,8 +25,9 @@ u64 FindPins();
 s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long &pinned, unsigned long long men);
 s_move *GenCaptures(s_move *list, int ply);
 s_move *GenEnPassant(s_move *list, int e, u64 pinned);
-s_move *GenWhitePawnCaptures(s_move *list, u64 target, u64 pinned);
 s_move *GenCastling(s_move *list, int ply);
+// The quiet moves alone: GenLegal makes them with the captures in one
+// pass; this is the tests' reference for that half of its list.
 s_move *GenQuiets(s_move *list, int ply);
 s_move *GenEvasions(s_move *list, int ply);
 

@@ -108,7 +108,8 @@ inline int PopCount(u64 x) {
 }
 inline int LowestSquare(u64 x) { return __builtin_ctzll(x); }
 
-// Index of the highest set bit; 0 for 0 and for 1.
+// Index of the highest set bit; 0 for 0 and for 1: the tests' reference
+// for HighestSquare.
 inline int BitIndex(u64 x) {
   return x ? 63 ^ __builtin_clzll(x) : 0;
 }

@@ -9,7 +9,6 @@ namespace {
 // Book code of each board code; rooks with a castling right are patched in
 // by GamePosition.
 const unsigned char BOOK_CODE[16] = {0, 1, 6, 2, 0, 3, 4, 5, 0, 9, 14, 10, 0, 11, 12, 13};
-const char PROMOTION_LETTER[8] = {0, 0, 'N', 'B', 'R', 'Q', 0, 0};
 // The white code of each book promotion code; codes without a letter
 // promote to nothing.
 const int PROMOTION_CODE[8] = {0, 0, WN, WB, WR, WQ, 0, 0};
@@ -74,16 +73,6 @@ Move LegalBookMove(unsigned short move) {
   return RootMove(move & 63, (move >> 6) & 63, PROMOTION_CODE[(move >> 12) & 7]);
 }
 
-void BookMoveToText(unsigned short move, char *text) {
-  int from = move & 63, to = (move >> 6) & 63;
-  text[0] = (char)('a' + from % 8);
-  text[1] = (char)('1' + from / 8);
-  text[2] = (char)('a' + to % 8);
-  text[3] = (char)('1' + to / 8);
-  text[4] = PROMOTION_LETTER[(move >> 12) & 7];
-  text[5] = '\0';
-}
-
 unsigned short Book::Pick(const BookPosition &position) {
   int men = 0;
   for (int s = 0; s < 64; ++s) {
@@ -110,7 +99,7 @@ bool Book::Probe(const BookPosition &position) {
   }
   BookPosition mirror;
   for (int s = 0; s < 64; ++s)
-    mirror.square[Mirror(s)] = position.square[s] ? position.square[s] ^ 8 : 0;
+    mirror.square[Mirror(s)] = position.square[s] ? position.square[s] ^ BLACK : 0;
   mirror.ep = IsEpSquare(position.ep) ? (unsigned char)Mirror(position.ep) : 0;
   mirror.side = position.side == 0 ? 1 : 0;
   index = Find(Key(mirror));

@@ -43,9 +43,6 @@ u64 BookKey(const BookPosition &position, const u64 *keys);
 // The root move a book move stands for, 0 when it is none (not legal in
 // the game position).
 Move LegalBookMove(unsigned short move);
-// Coordinate text of a book move, the promotion letter in upper case
-// (e7e8Q); at least 6 characters of room.
-void BookMoveToText(unsigned short move, char *text);
 
 // The table: 104-byte little-endian records. Record 0 is the header (entry
 // count at 0, 8 bytes; minimum men at 40, 2 bytes); records 1..N are the

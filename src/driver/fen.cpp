@@ -11,6 +11,7 @@
 #include "driver/game.h"
 #include "driver/startup.h"
 #include "search/hash.h"
+#include "search/tables.h"
 
 char fen_error[40];
 

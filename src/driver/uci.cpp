@@ -13,12 +13,12 @@
 #include "driver/input.h"
 #include "driver/uci_words.h"
 #include "search/hash.h"
+#include "search/tables.h"
 
 namespace {
 
 const char AUTHOR[] = "Harnek and Tollin";
 
-const int MAX_LINES = 64;
 
 // A spin value out of range is clamped, as the command line's hash size.
 long long Clamp(const char *name, long long value, long long low, long long high) {

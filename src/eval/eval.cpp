@@ -2,6 +2,10 @@
 
 namespace {
 
+// With fewer pieces than this (knights to queens, both sides together)
+// the kings' centrality counts: the endgame, where the king must come out.
+const int ENDGAME_PIECES = 5;
+
 constexpr u64 CENTER = 0x0000001818000000ULL;
 
 constexpr int CentralityOf(int s) {
@@ -78,7 +82,7 @@ int Evaluate() {
   score += InnerRanks(terms.white_pawns, wp) - InnerRanks(terms.black_pawns, bp);
   score += Doubled(bp, pos.pcount[BP]) - Doubled(wp, pos.pcount[WP]);
   score += InnerRanks(terms.central, pos.bbd[WN] | pos.bbd[WB]) - InnerRanks(terms.central, pos.bbd[BN] | pos.bbd[BB]);
-  if (pos.pcount[WHITE + PIECES] + pos.pcount[BLACK + PIECES] < 5) score += terms.centrality[pos.wking] - terms.centrality[pos.bking];
+  if (pos.pcount[WHITE + PIECES] + pos.pcount[BLACK + PIECES] < ENDGAME_PIECES) score += terms.centrality[pos.wking] - terms.centrality[pos.bking];
   return pos.side == BLACK ? -score : score;
 }
 
@@ -95,13 +99,13 @@ int EvaluateAfter(Move move, int current) {
     // A quiet move changes only its own man's term (castling's rook has none).
     int gain = 0;
     if (type == PAWN) gain = own_pawn[to] - own_pawn[from];
-    else if (type == KNIGHT || type == BISHOP || (type == KING && pieces < 5)) gain = centrality[to] - centrality[from];
+    else if (type == KNIGHT || type == BISHOP || (type == KING && pieces < ENDGAME_PIECES)) gain = centrality[to] - centrality[from];
     return -(current + gain);
   }
 
   const short *their_pawn = us == WHITE ? terms.black_pawn : terms.white_pawn;
   int own_king = us == WHITE ? pos.wking : pos.bking, their_king = us == WHITE ? pos.bking : pos.wking;
-  int king_term = pieces < 5 ? centrality[own_king] - centrality[their_king] : 0;
+  int king_term = pieces < ENDGAME_PIECES ? centrality[own_king] - centrality[their_king] : 0;
 
   // The change of every term, from the mover's view.
   int gain = 0;
@@ -143,7 +147,7 @@ int EvaluateAfter(Move move, int current) {
   } else if (type == KING) {
     own_king = to;
   }
-  gain += (pieces < 5 ? centrality[own_king] - centrality[their_king] : 0) - king_term;
+  gain += (pieces < ENDGAME_PIECES ? centrality[own_king] - centrality[their_king] : 0) - king_term;
 
   // The side to move after the move is the other side: its view.
   return -(current + gain);

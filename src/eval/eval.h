@@ -29,9 +29,9 @@ inline int CaptureGain(Move move) {
   int to = MoveTo(move);
   int gain = piece_value[MoveCaptured(move)];
   int risk = piece_value[MoveMover(move)];
-  if (MovePromo(move)) {
-    gain += 800;
-    risk = 900;
+  if (MovePromo(move)) {  // counted as a queen, whatever the promotion
+    gain += piece_value[WQ] - piece_value[WP];
+    risk = piece_value[WQ];
   }
   if (Attacked(to, pos.side ^ BLACK)) gain -= risk;
   return gain;

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include "board/keys.h"
-#include "search/order.h"
+#include "search/pv.h"
+#include "search/tables.h"
 #include "search/score.h"
 
 HashEntry fallback_bucket[2];
@@ -58,11 +59,13 @@ bool Holds(const HashEntry *e) { return ((e->key ^ pos.hashkey) & key_bits) == 0
 void Freshen(HashEntry *e) { e->key = (e->key & key_bits) | generation; }
 
 const int MAX_STORED_DEPTH = 4095;
+// The bits of a move word an entry keeps (the move word's 28).
+const Move MOVE_FIELD = 0x0FFFFFFF;
 
 int EntryBound(u64 data) { return (int)(data & 3); }
 int EntryScore(u64 data) { return (int)((data >> 3) & 0x1FFFF) - 65536; }
 int EntryDepth(u64 data) { return (int)((data >> 20) & 0xFFF); }
-Move EntryMove(u64 data) { return (Move)((data >> 32) & 0x0FFFFFFF); }
+Move EntryMove(u64 data) { return (Move)((data >> 32) & MOVE_FIELD); }
 
 }  // namespace
 
@@ -100,15 +103,13 @@ int InitHash(int megabytes) {
   return 0;
 }
 
-void ClearTables() {
+void ClearHash() {
   // No pass over the table, which may be large and the move timed: a new
   // generation, and every slot of an older one counts as empty.
   if (hash_entries) {
     NextGeneration();
     live_generations = 0;
   }
-  std::memset(search.history, 0, sizeof search.history);
-  for (int p = 0; p < MAX_PLY; ++p) search.ply_records[p].killer1 = search.ply_records[p].killer2 = 0;
 }
 
 void FreeHash() {
@@ -164,8 +165,7 @@ bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_m
       break;
     case EXACT:
       if (s > alpha && s < beta && hash_move) {
-        search.pv[ply][ply] = hash_move;
-        search.pv_length[ply] = ply + 1;
+        SetPVMove(ply, hash_move);
       }
       break;
     default:
@@ -210,5 +210,5 @@ void HashStore(int ply, int depth, int bound, int score, Move move) {
   if (depth > MAX_STORED_DEPTH) depth = MAX_STORED_DEPTH;
   target->key = (pos.hashkey & key_bits) | generation;
   target->data = (u64)bound | (u64)(score + 65536) << 3 | (u64)depth << 20 |
-                 (u64)(move & 0x0FFFFFFF) << 32;
+                 (u64)(move & MOVE_FIELD) << 32;
 }

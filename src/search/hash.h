@@ -23,12 +23,14 @@ extern unsigned int hash_entries;
 extern unsigned int hash_mask;
 extern HashEntry fallback_bucket[2];
 
-// Allocates and clears the table; returns megabytes.
+// Allocates the table and clears it, the history and the killers (ClearTables);
+// returns megabytes.
 int InitHash(int megabytes);
-void ClearTables();
+// Every entry becomes empty.
+void ClearHash();
 void FreeHash();
 // Starts a new generation: every slot becomes stale at once. Neither
-// this nor ClearTables passes over the table.
+// this nor ClearHash passes over the table.
 void AgeHash();
 // Holds an entry, not one that a clearing has emptied.
 bool EntryLive(const HashEntry &entry);

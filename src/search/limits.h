@@ -10,13 +10,16 @@ const int DEEPEST_ITERATION = 99;
 // count is a multiple of this.
 const unsigned CLOCK_CHECK_INTERVAL = 1024;
 
+// The most lines a search shows at once.
+const int MAX_LINES = 64;
+
 struct SearchLimits {
   int budget_ms;                 // time from the start of the search
   int max_depth;                 // the last iteration's depth
   unsigned long long max_nodes;  // 0: no node limit
   bool infinite;                 // no time limit: runs until stopped or max_depth
   // The best root moves each iteration finds, each with its own line; 1
-  // is the plain search.
+  // is the plain search, MAX_LINES the most.
   int multi_pv = 1;
 };
 

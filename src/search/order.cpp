@@ -122,31 +122,6 @@ void OrderMoves(s_move *first, s_move *end, int ply, Move hash_move) {
   SortScored(first, end);
 }
 
-void UpdateHistory(Move move, int ply, int depth) {
-  if (IsTactical(move)) return;
-  search.history[pos.side >> 3][MoveSquares(move)] += (unsigned int)(depth * depth);
-  PlyRecord &r = search.ply_records[ply];
-  if (move != r.killer1) {
-    r.killer2 = r.killer1;
-    r.killer1 = move;
-  }
-}
-
-void AgeHistory() {
-  for (auto &table : search.history)
-    for (unsigned int &counter : table) counter >>= 8;
-  for (PlyRecord &r : search.ply_records) r.killer1 = r.killer2 = 0;
-}
-
-void UpdatePV(int ply, Move move) {
-  Move *row = search.pv[ply];
-  const Move *below = search.pv[ply + 1];
-  row[ply] = move;
-  int length = search.pv_length[ply + 1];
-  for (int j = ply + 1; j < length; ++j) row[j] = below[j];
-  search.pv_length[ply] = length;
-}
-
 void MoveToFront(s_move *front, s_move *entry) {
   if (entry <= front) return;
   s_move kept = *entry;

@@ -5,6 +5,7 @@
 #include "eval/eval.h"
 #include "search/clock.h"
 #include "search/order.h"
+#include "search/pv.h"
 #include "search/score.h"
 
 namespace {

@@ -5,19 +5,12 @@
 #include "eval/eval.h"
 #include "search/clock.h"
 #include "search/hash.h"
+#include "search/history.h"
 #include "search/order.h"
+#include "search/pv.h"
 #include "search/quiesce.h"
 #include "search/repetition.h"
 #include "search/score.h"
-
-namespace {
-
-// Room for the evasions of the fifty-move test. The same bound as every
-// move list: the longest list set-up admits, not merely the longest
-// legal position's.
-s_move fifty_scratch[MAX_MOVES];
-
-}  // namespace
 
 int Search(int alpha, int beta, int depth, int ply) {
   ++search.nodes;
@@ -33,8 +26,10 @@ int Search(int alpha, int beta, int depth, int ply) {
   int f = pos.fifty[ply];
   if (f >= 4 && Repetition(ply, ply > 1)) return 0;
   if (f >= FIFTY_LIMIT) {
-    // Only a mate outranks the fifty-move draw.
-    if (!InCheck() || GenEvasions(fifty_scratch, ply) != fifty_scratch) return 0;
+    // Only a mate outranks the fifty-move draw. The evasions go where this
+    // node's list would.
+    s_move *room = search.ply_records[ply - 1].list_end;
+    if (!InCheck() || GenEvasions(room, ply) != room) return 0;
   } else if (!HasMatingMaterial(WHITE) && !HasMatingMaterial(BLACK)) {
     return 0;
   }

@@ -36,6 +36,8 @@ struct SearchState {
   unsigned int history[2][4096] = {};
   Move pv[MAX_PLY][PV_ROOM] = {};
   int pv_length[PLY_SLOTS] = {};
+  // With several lines, each line of the iteration until all are shown.
+  Move lines[MAX_LINES][PV_ROOM] = {};
 };
 extern thread_local SearchState search;
 

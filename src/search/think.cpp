@@ -4,7 +4,10 @@
 #include "board/root.h"
 #include "search/clock.h"
 #include "search/hash.h"
+#include "search/tables.h"
+#include "search/history.h"
 #include "search/order.h"
+#include "search/pv.h"
 #include "search/quiesce.h"
 #include "search/repetition.h"
 #include "search/score.h"
@@ -15,7 +18,6 @@ namespace {
 const int INFINITE_SCORE = 32767;
 const int ASPIRATION = 50;
 const int DRAW_SHORTCUT_FIFTY = 91;
-const int MAX_LINES = 64;
 
 // Hands a thinking line to the front end, if it wants them.
 void ShowThinking(int score, int fail) {
@@ -32,6 +34,7 @@ void PrepareTables() {
   } else {
     AgeHash();
     AgeHistory();
+    ClearKillers();
   }
 }
 
@@ -54,9 +57,7 @@ int SearchRoot(int alpha, int beta, int first) {
     if (search.time_up) break;
     if (v > best) {
       MoveToFront(root_list.moves + first, entry);
-      search.pv[0][0] = move;
-      for (int j = 1; j < search.pv_length[1]; ++j) search.pv[0][j] = search.pv[1][j];
-      search.pv_length[0] = search.pv_length[1];
+      UpdatePV(0, move);
       if (v >= beta) return v;
       if (!search.lines_shown_at_end) ShowThinking(v, 0);
       best = v;
@@ -69,7 +70,7 @@ int SearchRoot(int alpha, int beta, int first) {
 // from place k on, searched with the full window, and moved to place k.
 // Returns the first line's score.
 int SearchLines(int count) {
-  static Move lines[MAX_LINES][PV_ROOM];
+  Move (*lines)[PV_ROOM] = search.lines;
   int lengths[MAX_LINES], scores[MAX_LINES];
   for (int k = 0; k < count; ++k) {
     scores[k] = SearchRoot(-INFINITE_SCORE, INFINITE_SCORE, k);

@@ -1,0 +1,10 @@
+#include "search/tables.h"
+
+#include "search/hash.h"
+#include "search/history.h"
+
+void ClearTables() {
+  ClearHash();
+  ClearHistory();
+  ClearKillers();
+}
