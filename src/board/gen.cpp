@@ -127,13 +127,18 @@ s_move *PromotionGroups(s_move *list, u64 allowed, u64 working, const int (&prom
   return list;
 }
 
-// Non-promoting pawn captures onto `targets`, towards the a-file first.
+// Non-promoting pawn captures of side S onto `targets`, towards the a-file
+// first; compiled for each side, whose steps are then constants.
+template <int S>
 s_move *PawnCaptures(s_move *list, u64 targets, u64 working) {
-  int s = pos.side;
-  u64 pawns = pos.bbd[s + PAWN] & ~rank_mask[s == WHITE ? 6 : 1];
-  int toward_a = s == WHITE ? 7 : -9, toward_h = s == WHITE ? 9 : -7;
+  u64 pawns = pos.bbd[S + PAWN] & ~rank_mask[S == WHITE ? 6 : 1];
+  const int toward_a = S == WHITE ? 7 : -9, toward_h = S == WHITE ? 9 : -7;
   list = EmitPawnMoves<true>(list, Shift(pawns & ~FILE_A, toward_a) & targets, toward_a, NORMAL, working);
   return EmitPawnMoves<true>(list, Shift(pawns & ~FILE_H, toward_h) & targets, toward_h, NORMAL, working);
+}
+
+inline s_move *PawnCaptures(s_move *list, u64 targets, u64 working) {
+  return pos.side == WHITE ? PawnCaptures<WHITE>(list, targets, working) : PawnCaptures<BLACK>(list, targets, working);
 }
 
 // Non-promoting advances: single steps onto `allowed` squares, then double
