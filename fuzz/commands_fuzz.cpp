@@ -4,8 +4,8 @@
 // full of `go` lines still runs in milliseconds; nothing else is changed.
 #include <cstdint>
 #include "check.h"
-#include "driver/commands.h"
-#include "driver/settings.h"
+#include "xboard/commands.h"
+#include "xboard/settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   StartEngine(true);

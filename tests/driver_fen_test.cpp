@@ -8,7 +8,7 @@
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/startup.h"
-#include "driver/engine_move.h"
+#include "xboard/engine_move.h"
 #include "support.h"
 
 namespace {

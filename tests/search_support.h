@@ -13,7 +13,7 @@
 #include "board/gen.h"
 #include "driver/fen.h"
 #include "driver/movetext.h"
-#include "driver/settings.h"
+#include "xboard/settings.h"
 #include "driver/startup.h"
 #include "search/clock.h"
 #include "search/hash.h"

@@ -1,7 +1,7 @@
 #include "driver/budget.h"
 
 #include <climits>
-#include "driver/settings.h"
+#include "xboard/settings.h"
 
 namespace {
 

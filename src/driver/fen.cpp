@@ -7,10 +7,10 @@
 #include "board/keys.h"
 #include "board/move.h"
 #include "board/tables.h"
-#include "driver/engine_move.h"
 #include "driver/game.h"
 #include "driver/startup.h"
 #include "search/hash.h"
+#include "xboard/engine_move.h"
 
 char fen_error[40];
 

@@ -8,9 +8,9 @@
 #include "board/tables.h"
 #include "driver/fen.h"
 #include "driver/output.h"
-#include "driver/settings.h"
 #include "search/hash.h"
 #include "search/init.h"
+#include "xboard/settings.h"
 
 bool book_on = false;
 int hash_request = DEFAULT_HASH_MB;

@@ -1,4 +1,4 @@
-#include "driver/settings.h"
+#include "xboard/settings.h"
 
 #include "search/limits.h"
 

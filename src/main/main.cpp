@@ -1,6 +1,6 @@
-#include "driver/commands.h"
 #include "driver/startup.h"
 #include "driver/usage.h"
+#include "xboard/commands.h"
 
 int main(int argc, char **argv) {
   if (argc == 2 && AnswerInfoArgument(argv[1])) return 0;

@@ -1,8 +1,8 @@
 // The engine's answer: the book's move or a search within the settings,
 // the lines it prints, and what the driver keeps of it.
 #include "book/book.h"
-#include "driver/commands.h"
-#include "driver/engine_move.h"
+#include "xboard/commands.h"
+#include "xboard/engine_move.h"
 #include "driver/game.h"
 #include "search/think.h"
 #include "search_support.h"

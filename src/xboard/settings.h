@@ -1,7 +1,7 @@
 // The settings the commands change: time control, depth limit, thinking
 // output.
-#ifndef VELMOR_DRIVER_SETTINGS_H
-#define VELMOR_DRIVER_SETTINGS_H
+#ifndef VELMOR_XBOARD_SETTINGS_H
+#define VELMOR_XBOARD_SETTINGS_H
 
 extern int move_time;  // st, in seconds; 0 while a level applies
 extern int max_depth;  // sd

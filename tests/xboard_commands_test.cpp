@@ -4,13 +4,13 @@
 #include <string>
 #include "board/board.h"
 #include "driver/budget.h"
-#include "driver/commands.h"
+#include "xboard/commands.h"
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/startup.h"
-#include "driver/uci_go.h"
-#include "driver/uci_words.h"
-#include "driver/settings.h"
+#include "uci/go.h"
+#include "uci/words.h"
+#include "xboard/settings.h"
 #include "support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "driver/engine_move.h"
+#include "xboard/engine_move.h"
 
 #include <cctype>
 #include <climits>
@@ -8,16 +8,16 @@
 #include "board/root.h"
 #include "book/book.h"
 #include "driver/budget.h"
-#include "driver/commands.h"
 #include "driver/game.h"
 #include "driver/gui_gone.h"
 #include "driver/input.h"
 #include "driver/movetext.h"
 #include "driver/output.h"
-#include "driver/settings.h"
 #include "driver/startup.h"
 #include "search/clock.h"
 #include "search/think.h"
+#include "xboard/commands.h"
+#include "xboard/settings.h"
 
 int last_score = 0;
 

@@ -1,19 +1,19 @@
-#include "driver/commands.h"
+#include "xboard/commands.h"
 
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include "board/board.h"
-#include "driver/engine_move.h"
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/input.h"
 #include "driver/movetext.h"
 #include "driver/output.h"
-#include "driver/settings.h"
 #include "driver/startup.h"
-#include "driver/uci.h"
+#include "uci/uci.h"
+#include "xboard/engine_move.h"
+#include "xboard/settings.h"
 
 bool force_mode = false;
 bool xboard_mode = false;

@@ -1,6 +1,6 @@
 // The xboard protocol command interpreter.
-#ifndef VELMOR_DRIVER_COMMANDS_H
-#define VELMOR_DRIVER_COMMANDS_H
+#ifndef VELMOR_XBOARD_COMMANDS_H
+#define VELMOR_XBOARD_COMMANDS_H
 
 extern bool force_mode;
 extern bool xboard_mode;

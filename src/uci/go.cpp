@@ -1,4 +1,4 @@
-#include "driver/uci_go.h"
+#include "uci/go.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,15 +8,15 @@
 #include "book/book.h"
 #include "driver/budget.h"
 #include "driver/gui_gone.h"
+#include "driver/input.h"
 #include "driver/movetext.h"
 #include "driver/output.h"
 #include "driver/startup.h"
-#include "driver/input.h"
-#include "driver/uci_words.h"
 #include "search/clock.h"
 #include "search/hash.h"
 #include "search/score.h"
 #include "search/think.h"
+#include "uci/words.h"
 
 int multi_pv = 1;
 
