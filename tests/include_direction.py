@@ -23,10 +23,9 @@ ALLOWED = {
     "eval": {"board", "eval"},
     "search": {"board", "eval", "search"},
     "book": {"board", "book"},
-    # Until the shared parts stop reading the xboard room, and the xboard
-    # interpreter stops handing over to UCI.
+    # Until the shared parts stop reading the xboard room.
     "driver": {"board", "eval", "search", "book", "driver", "xboard"},
-    "xboard": {"board", "eval", "search", "book", "driver", "xboard", "uci"},
+    "xboard": {"board", "eval", "search", "book", "driver", "xboard"},
     "uci": {"board", "eval", "search", "book", "driver", "uci"},
     "main": {"board", "eval", "search", "book", "driver", "xboard", "uci", "main"},
 }
@@ -98,6 +97,7 @@ CASES = [
     ("driver/commands.cpp", "search/think.h", True),
     ("board/gen.cpp", "gen.h", False),
     ("driver/budget.cpp", "uci/go.h", False),
+    ("xboard/commands.cpp", "uci/uci.h", False),
     ("uci/go.cpp", "xboard/settings.h", False),
     ("uci/go.cpp", "driver/budget.h", True),
     ("xboard/commands.cpp", "search/think.h", True),

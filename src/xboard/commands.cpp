@@ -11,7 +11,6 @@
 #include "driver/movetext.h"
 #include "driver/output.h"
 #include "driver/startup.h"
-#include "uci/uci.h"
 #include "xboard/engine_move.h"
 #include "xboard/settings.h"
 
@@ -326,18 +325,14 @@ bool ExecuteLine(const char *line) {
 
 void RunSettingLine(const char *line) { RunLine(line); }
 
-void CommandLoop() {
-  StartInputReader(IsUciCommand);
-  std::string line;
-  bool first = true;
-  do {
+void CommandLoop(const std::string &first_line) {
+  std::string line = first_line;
+  while (ExecuteLine(line.c_str())) {
     // Flushed: this thread's reads no longer flush a terminal's output.
     if (!xboard_mode && GameOver()) {
       std::fputs("cmd: ", stdout);
       std::fflush(stdout);
     }
     if (!TakeLine(line)) Shutdown(1);
-    if (first && IsUciCommand(line.c_str())) UciLoop();
-    first = false;
-  } while (ExecuteLine(line.c_str()));
+  }
 }
