@@ -1,5 +1,5 @@
 // The time budget each setting gives.
-#include "driver/budget.h"
+#include "xboard/settings.h"
 #include "search_support.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "board/board.h"
 #include "board/root.h"
 #include "book/book.h"
-#include "driver/budget.h"
 #include "driver/game.h"
 #include "driver/gui_gone.h"
 #include "driver/input.h"

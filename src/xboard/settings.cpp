@@ -1,5 +1,6 @@
 #include "xboard/settings.h"
 
+#include "driver/budget.h"
 #include "search/limits.h"
 
 int move_time;
@@ -20,4 +21,12 @@ void ResetSettings() {
   moves_left = engine_clock = 0;
   clock_known = false;
   post = true;
+}
+
+int TimeBudget() {
+  // The clock is in centiseconds, st in seconds.
+  TimeControl control = {move_time * 1000LL, level_moves,
+                         level_minutes * 60000LL + level_seconds * 1000LL, level_increment,
+                         moves_left, engine_clock * 10LL, clock_known};
+  return BudgetFor(control);
 }

@@ -16,5 +16,8 @@ extern bool post;
 
 // Back to the values at start-up.
 void ResetSettings();
+// The time budget in milliseconds under st, level, time and the moves
+// left.
+int TimeBudget();
 
 #endif
