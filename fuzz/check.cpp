@@ -10,6 +10,7 @@
 #include "board/keys.h"
 #include "board/tables.h"
 #include "xboard/commands.h"
+#include "xboard/engine_move.h"
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/movetext.h"
@@ -167,6 +168,7 @@ void ResetEngine() {
   force_mode = xboard_mode = analyze_mode = ponder = false;
   book_on = book_switch;
   engine_side = WHITE;
+  last_score = 0;
   ResetSettings();
   if (!SetFen(START_FEN)) Fail("the start position was refused");
 }

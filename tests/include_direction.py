@@ -23,7 +23,7 @@ ALLOWED = {
     "eval": {"board", "eval"},
     "search": {"board", "eval", "search"},
     "book": {"board", "book"},
-    # Until fen.cpp and startup.cpp stop reading the xboard room.
+    # Until startup.cpp stops reading the xboard room.
     "driver": {"board", "eval", "search", "book", "driver", "xboard"},
     "xboard": {"board", "eval", "search", "book", "driver", "xboard"},
     "uci": {"board", "eval", "search", "book", "driver", "uci"},

@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "driver/budget.h"
 #include "xboard/commands.h"
+#include "xboard/engine_move.h"
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/startup.h"
@@ -211,6 +212,21 @@ TEST_F(DriverCommandsTest, UnmoveAndItsLimit) {
   EXPECT_EQ(game_state, IN_PROGRESS);
   EXPECT_EQ(game_line.index, 3);
   EXPECT_TRUE(force_mode);
+}
+
+// The resignation rule reads the last search's score: no score of an
+// earlier game may survive into a new one, however it is set up.
+TEST_F(DriverCommandsTest, EveryNewPositionForgetsTheLastScore) {
+  for (const char *line : {"new\n", "setboard 8/8/8/8/8/8/8/K6k w\n", "setboard 8/8/8/8/8/8/8/K6k x\n",
+                           "variant nocastle\n", "variant normal\n"}) {
+    last_score = -1000;
+    Run({line});
+    EXPECT_EQ(last_score, 0) << line;
+  }
+  last_score = -1000;
+  Run({"variant suicide\n", "force\n", "e2e4\n"});
+  EXPECT_EQ(last_score, -1000);
+  last_score = 0;
 }
 
 TEST_F(DriverCommandsTest, SetboardTakesTheRestOfTheLine) {

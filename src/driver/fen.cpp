@@ -10,7 +10,6 @@
 #include "driver/game.h"
 #include "driver/startup.h"
 #include "search/hash.h"
-#include "xboard/engine_move.h"
 
 char fen_error[40];
 
@@ -193,7 +192,6 @@ bool SetFen(const char *fen) {
   const char *error = SetUpFen(fen);
   if (error == nullptr && root_list.count == 0) error = "game over - no moves";
   if (error == nullptr) {
-    last_score = 0;
     game_state = IN_PROGRESS;
     ClearTables();
     return true;

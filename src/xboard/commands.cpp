@@ -36,9 +36,17 @@ bool analysis_due = false;
 // mode, otherwise the engine waits for a move or go.
 enum Next { READ_NEXT, ENGINE_TURN, NEW_POSITION, QUIT };
 
+// A position set up begins a game: the resignation rule forgets the score
+// of the search before it.
+bool SetUpGame(const char *fen) {
+  bool set = SetFen(fen);
+  last_score = 0;
+  return set;
+}
+
 Next Quit(const char *) { return QUIT; }
 Next Board(const char *) { ShowBoard(); return READ_NEXT; }
-Next New(const char *) { SetFen(START_FEN); force_mode = false; return NEW_POSITION; }
+Next New(const char *) { SetUpGame(START_FEN); force_mode = false; return NEW_POSITION; }
 Next Go(const char *) { force_mode = false; return ENGINE_TURN; }
 Next Post(const char *) { post = true; return READ_NEXT; }
 Next NoPost(const char *) { post = false; return READ_NEXT; }
@@ -132,7 +140,7 @@ Next Remove(const char *) {
 
 Next SetBoard(const char *arg) {
   game_state = STOPPED;
-  if (!SetFen(arg)) PrintLine("Error (%s): setboard", fen_error);
+  if (!SetUpGame(arg)) PrintLine("Error (%s): setboard", fen_error);
   return NEW_POSITION;
 }
 
@@ -150,9 +158,9 @@ Next Analyze(const char *) {
 Next Variant(const char *arg) {
   size_t length = std::strcspn(arg, " \t\r\n");
   if (length == 8 && std::strncmp(arg, "nocastle", length) == 0)
-    SetFen(NOCASTLE_FEN);
+    SetUpGame(NOCASTLE_FEN);
   else if (length == 6 && std::strncmp(arg, "normal", length) == 0)
-    SetFen(START_FEN);
+    SetUpGame(START_FEN);
   else
     return READ_NEXT;
   return NEW_POSITION;
