@@ -23,8 +23,7 @@ ALLOWED = {
     "eval": {"board", "eval"},
     "search": {"board", "eval", "search"},
     "book": {"board", "book"},
-    # Until startup.cpp stops reading the xboard room.
-    "driver": {"board", "eval", "search", "book", "driver", "xboard"},
+    "driver": {"board", "eval", "search", "book", "driver"},
     "xboard": {"board", "eval", "search", "book", "driver", "xboard"},
     "uci": {"board", "eval", "search", "book", "driver", "uci"},
     "main": {"board", "eval", "search", "book", "driver", "xboard", "uci", "main"},
@@ -97,6 +96,7 @@ CASES = [
     ("driver/commands.cpp", "search/think.h", True),
     ("board/gen.cpp", "gen.h", False),
     ("driver/budget.cpp", "uci/go.h", False),
+    ("driver/startup.cpp", "xboard/settings.h", False),
     ("xboard/commands.cpp", "uci/uci.h", False),
     ("uci/go.cpp", "xboard/settings.h", False),
     ("uci/go.cpp", "driver/budget.h", True),

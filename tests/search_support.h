@@ -27,7 +27,7 @@ inline const char *const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w 
 // The start-up settings, thinking output and book off.
 inline void QuietSettings() {
   ResetSettings();
-  post = false;
+  settings.post = false;
   book_on = false;
   search.time_up = 0;
 }

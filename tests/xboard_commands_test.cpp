@@ -83,12 +83,12 @@ TEST_F(DriverCommandsTest, LevelReadsMinutesOrMinutesAndSeconds) {
   for (const Level &c : LEVELS) {
     SCOPED_TRACE(c.line);
     ExecuteLine(c.line);
-    EXPECT_EQ(level_moves, c.moves);
-    EXPECT_EQ(level_minutes, c.minutes);
-    EXPECT_EQ(level_seconds, c.seconds);
-    EXPECT_EQ(level_increment, c.increment_ms);
-    EXPECT_EQ(moves_left, c.moves_left);
-    EXPECT_EQ(move_time, c.move_time);
+    EXPECT_EQ(settings.level_moves, c.moves);
+    EXPECT_EQ(settings.level_minutes, c.minutes);
+    EXPECT_EQ(settings.level_seconds, c.seconds);
+    EXPECT_EQ(settings.level_increment, c.increment_ms);
+    EXPECT_EQ(settings.moves_left, c.moves_left);
+    EXPECT_EQ(settings.move_time, c.move_time);
   }
 }
 
@@ -112,17 +112,17 @@ TEST_F(DriverCommandsTest, LevelBudgetsMatchUciClocks) {
 }
 
 TEST_F(DriverCommandsTest, NumericSettings) {
-  EXPECT_FALSE(clock_known);
+  EXPECT_FALSE(settings.clock_known);
   EXPECT_EQ(Run({"sd 5\n", "st 10\n", "time 12345\n", "otim 999\n", "nopost\n"}), "");
-  EXPECT_TRUE(clock_known);
-  EXPECT_EQ(max_depth, 5);
-  EXPECT_EQ(move_time, 10);
-  EXPECT_EQ(engine_clock, 12345);
-  EXPECT_FALSE(post);
+  EXPECT_TRUE(settings.clock_known);
+  EXPECT_EQ(settings.max_depth, 5);
+  EXPECT_EQ(settings.move_time, 10);
+  EXPECT_EQ(settings.engine_clock, 12345);
+  EXPECT_FALSE(settings.post);
   Run({"  SD 3\n", "St\t-4\n", "post\n"});
-  EXPECT_EQ(max_depth, 3);
-  EXPECT_EQ(move_time, -4);
-  EXPECT_TRUE(post);
+  EXPECT_EQ(settings.max_depth, 3);
+  EXPECT_EQ(settings.move_time, -4);
+  EXPECT_TRUE(settings.post);
 }
 
 TEST_F(DriverCommandsTest, QuitEndsTheLoopWhateverItsCase) {
@@ -161,11 +161,11 @@ TEST_F(DriverCommandsTest, MovesToGoCountDownAfterEachEngineMove) {
   for (int expected : after) {
     std::string out = Run({"go\n"});
     EXPECT_EQ(out.compare(0, 5, "move "), 0) << out;
-    EXPECT_EQ(moves_left, expected);
+    EXPECT_EQ(settings.moves_left, expected);
   }
   Run({"level 0 5 0\n"});
   Run({"go\n", "go\n"});
-  EXPECT_EQ(moves_left, 0);
+  EXPECT_EQ(settings.moves_left, 0);
 }
 
 TEST_F(DriverCommandsTest, NoMovesOnceTheGameIsStopped) {

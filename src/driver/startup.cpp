@@ -10,7 +10,6 @@
 #include "driver/output.h"
 #include "search/hash.h"
 #include "search/init.h"
-#include "xboard/settings.h"
 
 bool book_on = false;
 int hash_request = DEFAULT_HASH_MB;
@@ -46,7 +45,6 @@ void StartUp(int argc, char **argv) {
   hash_request = HashRequest(argc, argv);
   int megabytes = InitEngine(hash_request, (unsigned)std::time(nullptr));
   book_on = BookRequested(argc, argv);
-  ResetSettings();
 
   PrintLine("\n%s by Harnek [01/27/05]", ENGINE_NAME);
   PrintLine("v1.3 additions by Tollin   [07/07/10]");

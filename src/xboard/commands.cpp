@@ -48,21 +48,21 @@ Next Quit(const char *) { return QUIT; }
 Next Board(const char *) { ShowBoard(); return READ_NEXT; }
 Next New(const char *) { SetUpGame(START_FEN); force_mode = false; return NEW_POSITION; }
 Next Go(const char *) { force_mode = false; return ENGINE_TURN; }
-Next Post(const char *) { post = true; return READ_NEXT; }
-Next NoPost(const char *) { post = false; return READ_NEXT; }
+Next Post(const char *) { settings.post = true; return READ_NEXT; }
+Next NoPost(const char *) { settings.post = false; return READ_NEXT; }
 Next Ignore(const char *) { return READ_NEXT; }
 Next Hard(const char *) { ponder = true; return READ_NEXT; }
 Next Easy(const char *) { ponder = false; return READ_NEXT; }
 Next Xboard(const char *) { xboard_mode = true; force_mode = true; return READ_NEXT; }
 Next Force(const char *) { force_mode = true; return READ_NEXT; }
 Next Result(const char *) { game_state = STOPPED; return READ_NEXT; }
-Next Depth(const char *arg) { max_depth = ParseInt(arg); return READ_NEXT; }
+Next Depth(const char *arg) { settings.max_depth = ParseInt(arg); return READ_NEXT; }
 Next Clock(const char *arg) {
-  engine_clock = ParseInt(arg);
-  clock_known = true;
+  settings.engine_clock = ParseInt(arg);
+  settings.clock_known = true;
   return READ_NEXT;
 }
-Next MoveTime(const char *arg) { move_time = ParseInt(arg); return READ_NEXT; }
+Next MoveTime(const char *arg) { settings.move_time = ParseInt(arg); return READ_NEXT; }
 Next Ping(const char *arg) { PrintLine("pong %s", arg); return READ_NEXT; }
 
 Next Protover(const char *arg) {
@@ -96,23 +96,24 @@ bool ReadIncrement(const char *text, int &ms) {
 // increment in seconds. Each value is read in turn; from the first that is
 // not a number on, the old values stay.
 Next Level(const char *arg) {
+  XboardSettings &s = settings;
   int used = 0;
-  if (std::sscanf(arg, "%d%n", &level_moves, &used) == 1) {
+  if (std::sscanf(arg, "%d%n", &s.level_moves, &used) == 1) {
     arg += used;
-    if (std::sscanf(arg, "%d%n", &level_minutes, &used) == 1) {
+    if (std::sscanf(arg, "%d%n", &s.level_minutes, &used) == 1) {
       arg += used;
-      level_seconds = 0;
+      s.level_seconds = 0;
       if (arg[0] == ':' && std::isdigit((unsigned char)arg[1]) &&
-          std::sscanf(arg + 1, "%d%n", &level_seconds, &used) == 1)
+          std::sscanf(arg + 1, "%d%n", &s.level_seconds, &used) == 1)
         arg += 1 + used;
-      ReadIncrement(arg, level_increment);
+      ReadIncrement(arg, s.level_increment);
     }
   }
-  moves_left = level_moves;
+  s.moves_left = s.level_moves;
   // An increment alone (level 0 0 1) is an incremental control too.
-  bool timed = level_minutes * 60LL + level_seconds > 0 || (level_moves == 0 && level_increment > 0);
-  bool valid = level_moves >= 0 && level_increment >= 0 && timed;
-  move_time = valid ? 0 : 2;
+  bool timed = s.level_minutes * 60LL + s.level_seconds > 0 || (s.level_moves == 0 && s.level_increment > 0);
+  bool valid = s.level_moves >= 0 && s.level_increment >= 0 && timed;
+  s.move_time = valid ? 0 : 2;
   return READ_NEXT;
 }
 
@@ -263,7 +264,8 @@ void PlayEngineMove(Move m) {
       PrintResult();
     }
   }
-  if (level_moves > 0 && --moves_left <= 0) moves_left = level_moves;
+  XboardSettings &s = settings;
+  if (s.level_moves > 0 && --s.moves_left <= 0) s.moves_left = s.level_moves;
 }
 
 // The engine's move, unless input calls its search off; with pondering on,

@@ -3,19 +3,25 @@
 #ifndef VELMOR_XBOARD_SETTINGS_H
 #define VELMOR_XBOARD_SETTINGS_H
 
-extern int move_time;  // st, in seconds; 0 while a level applies
-extern int max_depth;  // sd
-extern int level_moves;
-extern int level_minutes;
-extern int level_seconds;  // seconds of base time beyond level_minutes (level 40 0:30 0)
-extern int level_increment;  // in milliseconds (level 0 0:10 0.1 gives 100)
-extern int moves_left;    // moves to the next time control
-extern int engine_clock;  // time, in centiseconds; 0 until received
-extern bool clock_known;  // a time command has come
-extern bool post;
+#include "search/limits.h"
+
+// A fresh value holds the settings of start-up.
+struct XboardSettings {
+  int move_time = 2;                    // st, in seconds; 0 while a level applies
+  int max_depth = DEEPEST_ITERATION;    // sd
+  int level_moves = 0;
+  int level_minutes = 0;
+  int level_seconds = 0;    // seconds of base time beyond level_minutes (level 40 0:30 0)
+  int level_increment = 0;  // in milliseconds (level 0 0:10 0.1 gives 100)
+  int moves_left = 0;       // moves to the next time control
+  int engine_clock = 0;     // time, in centiseconds; 0 until received
+  bool clock_known = false;  // a time command has come
+  bool post = true;
+};
+extern XboardSettings settings;
 
 // Back to the values at start-up.
-void ResetSettings();
+inline void ResetSettings() { settings = XboardSettings{}; }
 // The time budget in milliseconds under st, level, time and the moves
 // left.
 int TimeBudget();
