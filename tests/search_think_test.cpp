@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driver/game.h"
-#include "driver/output.h"
+#include "xboard/print.h"
 #include "search/think.h"
 #include "search_support.h"
 

@@ -3,7 +3,6 @@
 #include <cstring>
 #include "board/attack.h"
 #include "board/move.h"
-#include "driver/output.h"
 
 int game_state = IN_PROGRESS;
 
@@ -80,17 +79,4 @@ bool TakeBack() {
   UnmakeMove(game_line.records[game_line.index].played, 0);
   GenerateRootMoves();
   return true;
-}
-
-void PrintResult() {
-  switch (game_state) {
-    case BLACK_MATED: PrintLine("1-0 {Checkmate}"); break;
-    case WHITE_MATED: PrintLine("0-1 {Checkmate}"); break;
-    case BLACK_RESIGNS: PrintLine("1-0 {Black resigns}"); break;
-    case WHITE_RESIGNS: PrintLine("0-1 {White resigns}"); break;
-    case STALEMATE: PrintLine("1/2-1/2 {Stalemate}"); break;
-    case REPETITION: PrintLine("1/2-1/2 {3 repetitions}"); break;
-    case FIFTY_MOVES: PrintLine("1/2-1/2 {50 move rule}"); break;
-    case NO_MATERIAL: PrintLine("1/2-1/2 {Insufficient force}"); break;
-  }
 }

@@ -17,6 +17,5 @@ int MakeGameMove(Move m);
 // The status of the game position by the rules (root_list.moves filled).
 int GameStatus();
 bool TakeBack();
-void PrintResult();
 
 #endif

@@ -12,6 +12,7 @@
 #include "driver/output.h"
 #include "driver/startup.h"
 #include "xboard/engine_move.h"
+#include "xboard/print.h"
 #include "xboard/settings.h"
 
 bool force_mode = false;

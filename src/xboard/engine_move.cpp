@@ -16,6 +16,7 @@
 #include "search/clock.h"
 #include "search/think.h"
 #include "xboard/commands.h"
+#include "xboard/print.h"
 #include "xboard/settings.h"
 
 int last_score = 0;
