@@ -1,6 +1,5 @@
 #include "driver/game.h"
 
-#include <cstring>
 #include "board/attack.h"
 #include "board/move.h"
 
@@ -8,8 +7,6 @@ int game_state = IN_PROGRESS;
 
 namespace {
 
-// When the record at index 200 would be written, the oldest 20 go.
-const int HISTORY_DROP = 20;
 const u64 DARK_SQUARES = 0xAA55AA55AA55AA55ULL;
 
 // Whether the position occurs for the third time: the earlier positions
@@ -38,21 +35,7 @@ bool DeadByMaterial() {
 }  // namespace
 
 int MakeGameMove(Move m) {
-  MakeMove(m, 0);
-  game_line.records[game_line.index].played = m;
-  game_line.records[game_line.index + 1] = GameRecord{pos.hashkey, pos.ep[1], pos.fifty[1], pos.castle[1], 0};
-  pos.castle[0] = pos.castle[1];
-  pos.ep[0] = pos.ep[1];
-  pos.fifty[0] = pos.fifty[1];
-  if (game_line.index + 1 >= GAME_RECORDS - 1) {
-    std::memmove(game_line.records, game_line.records + HISTORY_DROP,
-                 (size_t)(game_line.index + 2 - HISTORY_DROP) * sizeof(GameRecord));
-    game_line.index -= HISTORY_DROP - 1;
-  } else {
-    ++game_line.index;
-  }
-
-  GenerateRootMoves();
+  PlayGameMove(m);
   return GameStatus();
 }
 
@@ -65,18 +48,4 @@ int GameStatus() {
   if (ThirdOccurrence()) return REPETITION;
   if (DeadByMaterial()) return NO_MATERIAL;
   return IN_PROGRESS;
-}
-
-bool TakeBack() {
-  if (game_line.index == 0) return false;
-  pos.castle[1] = pos.castle[0];
-  pos.ep[1] = pos.ep[0];
-  pos.fifty[1] = pos.fifty[0];
-  --game_line.index;
-  pos.castle[0] = game_line.records[game_line.index].castle;
-  pos.ep[0] = game_line.records[game_line.index].ep;
-  pos.fifty[0] = game_line.records[game_line.index].fifty;
-  UnmakeMove(game_line.records[game_line.index].played, 0);
-  GenerateRootMoves();
-  return true;
 }
