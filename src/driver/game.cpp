@@ -2,23 +2,13 @@
 
 #include "board/attack.h"
 #include "board/move.h"
+#include "search/repetition.h"
 
 int game_state = IN_PROGRESS;
 
 namespace {
 
 const u64 DARK_SQUARES = 0xAA55AA55AA55AA55ULL;
-
-// Whether the position occurs for the third time: the earlier positions
-// with the same side to move, as far back as the fifty-move count reaches.
-bool ThirdOccurrence() {
-  if (pos.fifty[0] < 4) return false;
-  u64 key = game_line.records[game_line.index].key;
-  int seen = 0;
-  for (int d = 4; d <= pos.fifty[0] && game_line.index - d >= 0; d += 2)
-    if (game_line.records[game_line.index - d].key == key && ++seen == 2) return true;
-  return false;
-}
 
 // A dead position by material: no mate can arise whatever is played.
 // Lone minor pieces and bishops all on squares of one colour cannot mate;
@@ -45,7 +35,8 @@ int GameStatus() {
     return pos.side == BLACK ? BLACK_MATED : WHITE_MATED;
   }
   if (pos.fifty[0] >= FIFTY_LIMIT) return FIFTY_MOVES;
-  if (ThirdOccurrence()) return REPETITION;
+  // The third occurrence: two earlier ones in the game.
+  if (Repetition(0, false)) return REPETITION;
   if (DeadByMaterial()) return NO_MATERIAL;
   return IN_PROGRESS;
 }
