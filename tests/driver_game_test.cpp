@@ -181,7 +181,7 @@ TEST_F(DriverGameTest, TakeBackRestoresEveryField) {
     ASSERT_TRUE(SetFen(fen));
     const GameSnapshot before = GameSnapshot::Take();
     for (Move m : before.moves) {
-      SCOPED_TRACE(MoveToText(m));
+      SCOPED_TRACE(MoveToText(m).text);
       MakeGameMove(m);
       EXPECT_EQ(game_line.index, 1);
       EXPECT_EQ(game_line.records[1].key, pos.hashkey);

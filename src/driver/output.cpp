@@ -18,6 +18,6 @@ void PrintLine(const char *format, ...) {
 
 int AppendPv(char *text, int length, int room, const ThinkingLine &line, int first) {
   for (int j = first; j < line.pv_length && length < room; ++j)
-    length += std::snprintf(text + length, room - length, " %s", MoveToText(line.pv[j]));
+    length += std::snprintf(text + length, room - length, " %s", MoveToText(line.pv[j]).text);
   return length;
 }

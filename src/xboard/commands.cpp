@@ -254,7 +254,7 @@ void ReportGameEnd() {
 // Announces the engine's move and plays it; the result, or a resignation,
 // after it.
 void PlayEngineMove(Move m) {
-  PrintLine("move %s", MoveToText(m));
+  PrintLine("move %s", MoveToText(m).text);
   game_state = MakeGameMove(m);
   if (GameOver()) {
     PrintResult();

@@ -168,7 +168,7 @@ Move Ponder() {
   // No reply could come to end a search without a reader.
   if (expected_reply == 0 || !ReadingInput()) return 0;
   // The line's move as the game's list holds it; 0 if it is not legal here.
-  std::strcpy(pondered, MoveToText(expected_reply));
+  std::strcpy(pondered, MoveToText(expected_reply).text);
   Move reply = TextToMove(pondered);
   if (reply == 0) return 0;
   if (MakeGameMove(reply) != IN_PROGRESS) {

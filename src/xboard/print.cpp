@@ -26,7 +26,7 @@ void PrintThinking(const ThinkingLine &line) {
   // The longest line, 64 moves of 6 characters and the figures, fits.
   char text[512];
   int length = std::snprintf(text, sizeof text, "%d %d %ld %llu %s%s", line.depth, shown, (long)t,
-                             line.nodes, MoveToText(line.pv[0]), mark);
+                             line.nodes, MoveToText(line.pv[0]).text, mark);
   AppendPv(text, length, sizeof text, line, 1);
   PrintLine("%s", text);
 }
