@@ -9,11 +9,12 @@
 #include "board/gen.h"
 #include "board/keys.h"
 #include "board/tables.h"
-#include "driver/commands.h"
+#include "xboard/commands.h"
+#include "xboard/engine_move.h"
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/movetext.h"
-#include "driver/settings.h"
+#include "xboard/settings.h"
 #include "driver/startup.h"
 #include "search/hash.h"
 #include "search/init.h"
@@ -167,6 +168,7 @@ void ResetEngine() {
   force_mode = xboard_mode = analyze_mode = ponder = false;
   book_on = book_switch;
   engine_side = WHITE;
+  last_score = 0;
   ResetSettings();
   if (!SetFen(START_FEN)) Fail("the start position was refused");
 }
@@ -224,10 +226,10 @@ static void CompareLists(const s_move *list, int count, int ply, const char *wha
   if (n != count || !std::equal(mine, mine + count, reference)) {
     for (int i = 0; i < n; ++i)
       if (!std::binary_search(mine, mine + count, reference[i]))
-        std::fprintf(stderr, "missing: %s\n", MoveToText(reference[i]));
+        std::fprintf(stderr, "missing: %s\n", MoveToText(reference[i]).text);
     for (int i = 0; i < count; ++i)
       if (!std::binary_search(reference, reference + n, mine[i]))
-        std::fprintf(stderr, "not legal: %s\n", MoveToText(mine[i]));
+        std::fprintf(stderr, "not legal: %s\n", MoveToText(mine[i]).text);
     Fail("%s: %d moves, the reference finds %d", what, count, n);
   }
 }
@@ -272,7 +274,7 @@ void CheckRootMoves() {
   static s_move child[MAX_MOVES];
   for (int i = 0; i < root_list.count; ++i) {
     Move m = root_list.moves[i].move;
-    if (TextToMove(MoveToText(m)) != m) Fail("%s does not read back as its move", MoveToText(m));
+    if (TextToMove(MoveToText(m).text) != m) Fail("%s does not read back as its move", MoveToText(m).text);
     MakeMove(m, 0);
     CheckBoardState(1);
     int count = (int)(GenLegal(child, 1) - child);

@@ -11,7 +11,7 @@
 #include "board/board.h"
 #include "board/check.h"
 #include "board/move.h"
-#include "driver/commands.h"
+#include "xboard/commands.h"
 #include "driver/input.h"
 
 // Engine start-up as the program does it (tables, keys, a 4 MB table),

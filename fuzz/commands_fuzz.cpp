@@ -4,8 +4,8 @@
 // full of `go` lines still runs in milliseconds; nothing else is changed.
 #include <cstdint>
 #include "check.h"
-#include "driver/commands.h"
-#include "driver/settings.h"
+#include "xboard/commands.h"
+#include "xboard/settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   StartEngine(true);
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ResetEngine();
   ForEachLine(data, size, [](const char *line) {
-    if (max_depth > 2) max_depth = 2;
+    if (settings.max_depth > 2) settings.max_depth = 2;
     bool more = ExecuteLine(line);
     CheckGamePosition();
     return more;

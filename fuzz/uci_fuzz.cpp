@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 #include "check.h"
-#include "driver/uci.h"
-#include "driver/uci_go.h"
-#include "driver/uci_words.h"
+#include "uci/uci.h"
+#include "uci/go.h"
+#include "uci/words.h"
 
 namespace {
 

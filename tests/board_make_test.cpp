@@ -135,11 +135,11 @@ void CheckMovesOf(int ply, int depth) {
     const Board before = pos;
     MakeMove(m->move, ply);
     std::string wrong = BoardFault(ply + 1);
-    ASSERT_EQ(wrong, "") << "after " << MoveToText(m->move) << " at ply " << ply;
+    ASSERT_EQ(wrong, "") << "after " << MoveToText(m->move).text << " at ply " << ply;
     if (depth > 1) CheckMovesOf(ply + 1, depth - 1);
     UnmakeMove(m->move, ply);
     wrong = FirstDifference(before, pos, ply + 1);
-    ASSERT_EQ(wrong, "") << "after unmaking " << MoveToText(m->move) << " at ply " << ply;
+    ASSERT_EQ(wrong, "") << "after unmaking " << MoveToText(m->move).text << " at ply " << ply;
   }
 }
 
@@ -177,10 +177,10 @@ TEST(BoardMake, KeyStaysExactOverRandomGames) {
         MakeMove(m->move, ply);
         ++made;
         std::string wrong = BoardFault(ply + 1);
-        ASSERT_EQ(wrong, "") << fen << ": game " << game << " ply " << ply << " move " << MoveToText(m->move);
+        ASSERT_EQ(wrong, "") << fen << ": game " << game << " ply " << ply << " move " << MoveToText(m->move).text;
         UnmakeMove(m->move, ply);
         wrong = FirstDifference(before, pos, ply + 1);
-        ASSERT_EQ(wrong, "") << fen << ": game " << game << " ply " << ply << " unmaking " << MoveToText(m->move);
+        ASSERT_EQ(wrong, "") << fen << ": game " << game << " ply " << ply << " unmaking " << MoveToText(m->move).text;
       }
       MakeMove(list[rng() % (end - list)].move, ply);
     }
@@ -198,7 +198,7 @@ u64 KeyAfter(const char *fen, std::initializer_list<const char *> moves) {
     s_move *end = GenLegal(list, p);
     Move m = 0;
     for (s_move *x = list; x < end; ++x)
-      if (std::strcmp(MoveToText(x->move), text) == 0) m = x->move;
+      if (std::strcmp(MoveToText(x->move).text, text) == 0) m = x->move;
     EXPECT_NE(m, 0u) << text;
     if (!m) return 0;
     MakeMove(m, p++);

@@ -40,7 +40,7 @@ inline std::string ListText(const s_move *begin, const s_move *end) {
   std::string text;
   for (const s_move *m = begin; m < end; ++m) {
     if (!text.empty()) text += ' ';
-    text += MoveToText(m->move);
+    text += MoveToText(m->move).text;
   }
   return text;
 }
@@ -62,7 +62,7 @@ inline Move FindMove(const char *text) {
   s_move list[MAX_MOVES];
   s_move *end = GenLegal(list, 0);
   for (s_move *m = list; m < end; ++m)
-    if (std::strcmp(MoveToText(m->move), text) == 0) return m->move;
+    if (std::strcmp(MoveToText(m->move).text, text) == 0) return m->move;
   return 0;
 }
 

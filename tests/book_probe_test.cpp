@@ -149,7 +149,7 @@ TEST_F(BookTest, ProbeFindsTheColourReversedPositionWithItsMovesMirrored) {
   for (int i = 0; i < 200; ++i) {
     Move m = book.BookMove();
     ASSERT_NE(m, 0u);
-    ++seen[MoveToText(m)];
+    ++seen[MoveToText(m).text];
   }
   for (auto &[text, count] : seen)
     EXPECT_TRUE(text == "e2e4" || text == "c2c4" || text == "e2e3" || text == "c2c3" || text == "g1f3" ||
@@ -277,7 +277,7 @@ TEST_F(BookTest, BookMoveIsALegalMoveOfTheGamePosition) {
     bool listed = false;
     for (int j = 0; j < root_list.count; ++j) listed |= root_list.moves[j].move == m;
     EXPECT_TRUE(listed);
-    std::string text = MoveToText(m);
+    std::string text = MoveToText(m).text;
     EXPECT_TRUE(text == "e2e4" || text == "d2d4" || text == "g1f3" || text == "c2c4" || text == "b2b4" ||
                 text == "f2f4")
         << text;
@@ -287,7 +287,7 @@ TEST_F(BookTest, BookMoveIsALegalMoveOfTheGamePosition) {
 TEST_F(BookTest, BookMoveAnswersOneEFourWithABookReply) {
   PositionAfter({"e2e4"});
   std::map<std::string, int> seen;
-  for (int i = 0; i < 300; ++i) ++seen[MoveToText(book.BookMove())];
+  for (int i = 0; i < 300; ++i) ++seen[MoveToText(book.BookMove()).text];
   for (const std::string &word : AFTER_E4_ROW) EXPECT_GT(seen[word.substr(0, 4)], 0) << word;
   EXPECT_EQ(seen.size(), 6u);
 }

@@ -8,7 +8,6 @@
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/startup.h"
-#include "driver/engine_move.h"
 #include "support.h"
 
 namespace {
@@ -100,11 +99,9 @@ TEST_F(DriverFenTest, PlacementOfMen) {
   EXPECT_EQ(pos.board[A8], BK);
 }
 
-TEST_F(DriverFenTest, SuccessResetsScoreAndGame) {
-  last_score = 1234;
+TEST_F(DriverFenTest, SuccessResetsTheGame) {
   game_state = STOPPED;
   ASSERT_TRUE(SetFen("8/8/8/8/8/8/8/K6k w"));
-  EXPECT_EQ(last_score, 0);
   EXPECT_EQ(game_state, IN_PROGRESS);
 }
 

@@ -95,25 +95,6 @@ TEST_F(DriverGameTest, MatingMaterialOfTheSearchKeepsItsOwnRule) {
   EXPECT_FALSE(HasMatingMaterial(BLACK));
 }
 
-TEST_F(DriverGameTest, ResultLines) {
-  const struct {
-    int state;
-    const char *line;
-  } lines[] = {
-      {BLACK_MATED, "1-0 {Checkmate}\n"},          {WHITE_MATED, "0-1 {Checkmate}\n"},
-      {BLACK_RESIGNS, "1-0 {Black resigns}\n"},    {WHITE_RESIGNS, "0-1 {White resigns}\n"},
-      {STALEMATE, "1/2-1/2 {Stalemate}\n"},        {REPETITION, "1/2-1/2 {3 repetitions}\n"},
-      {FIFTY_MOVES, "1/2-1/2 {50 move rule}\n"},   {NO_MATERIAL, "1/2-1/2 {Insufficient force}\n"},
-      {IN_PROGRESS, ""},                           {STOPPED, ""},
-  };
-  for (const auto &c : lines) {
-    game_state = c.state;
-    ::testing::internal::CaptureStdout();
-    PrintResult();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.line);
-  }
-}
-
 // Kings walking their home ranks, the pawns of one file pushed between the
 // walks: every position new, never fifty quiet plies. 32 plies a round.
 std::vector<std::string> LongGame(int rounds) {
@@ -200,7 +181,7 @@ TEST_F(DriverGameTest, TakeBackRestoresEveryField) {
     ASSERT_TRUE(SetFen(fen));
     const GameSnapshot before = GameSnapshot::Take();
     for (Move m : before.moves) {
-      SCOPED_TRACE(MoveToText(m));
+      SCOPED_TRACE(MoveToText(m).text);
       MakeGameMove(m);
       EXPECT_EQ(game_line.index, 1);
       EXPECT_EQ(game_line.records[1].key, pos.hashkey);

@@ -2,6 +2,7 @@
 // none.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include "driver/fen.h"
 #include "driver/game.h"
@@ -64,7 +65,7 @@ TEST_F(DriverMoveTextTest, ReadsOnlyLegalMovesOfTheGamePosition) {
     SCOPED_TRACE(std::string(c.fen) + " / " + c.text);
     ASSERT_TRUE(SetFen(c.fen));
     Move m = TextToMove(c.text);
-    EXPECT_EQ(m == 0 ? std::string() : std::string(MoveToText(m)), c.move);
+    EXPECT_EQ(m == 0 ? std::string() : std::string(MoveToText(m).text), c.move);
   }
 }
 
@@ -74,7 +75,7 @@ TEST_F(DriverMoveTextTest, EveryLegalMoveReadsBackFromItsText) {
   for (const char *fen : positions) {
     SCOPED_TRACE(fen);
     ASSERT_TRUE(SetFen(fen));
-    for (int i = 0; i < root_list.count; ++i) EXPECT_EQ(TextToMove(MoveToText(root_list.moves[i].move)), root_list.moves[i].move);
+    for (int i = 0; i < root_list.count; ++i) EXPECT_EQ(TextToMove(MoveToText(root_list.moves[i].move).text), root_list.moves[i].move);
   }
 }
 
@@ -87,9 +88,19 @@ TEST_F(DriverMoveTextTest, NothingReadsWithoutLegalMoves) {
   EXPECT_EQ(TextToMove("a8a7"), 0u);
 }
 
+// A printer names two moves in one call (bestmove and ponder): each text
+// must be its own, not one buffer written twice.
+TEST_F(DriverMoveTextTest, TwoTextsInOneCallKeepTheirOwnMoves) {
+  ASSERT_TRUE(SetFen(START_FEN));
+  char line[16];
+  std::snprintf(line, sizeof line, "%s %s", MoveToText(TextToMove("e2e4")).text,
+                MoveToText(TextToMove("g1f3")).text);
+  EXPECT_STREQ(line, "e2e4 g1f3");
+}
+
 TEST_F(DriverMoveTextTest, WritesCastlingAsTheKingsMove) {
   ASSERT_TRUE(SetFen("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1"));
-  EXPECT_STREQ(MoveToText(TextToMove("e8c8")), "e8c8");
+  EXPECT_STREQ(MoveToText(TextToMove("e8c8")).text, "e8c8");
   EXPECT_EQ(MoveKind(TextToMove("e8c8")), CASTLE_LONG);
   EXPECT_EQ(MoveKind(TextToMove("e8g8")), CASTLE_SHORT);
 }

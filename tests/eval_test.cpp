@@ -109,7 +109,7 @@ TEST(Evaluate, AfterAMoveWithoutPlayingIt) {
         MakeMove(move, 0);
         int actual = Evaluate();
         UnmakeMove(move, 0);
-        ASSERT_EQ(predicted, actual) << Fen() << " " << MoveToText(move);
+        ASSERT_EQ(predicted, actual) << Fen() << " " << MoveToText(move).text;
         ++checked;
       }
       game_state = MakeGameMove(root_list.moves[random() % root_list.count].move);

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks that the includes between the rooms of src/ run one way:
-board <- eval <- search <- driver, and book <- driver (the book may use the
-board). Usage: include_direction.py SRC_DIR
+board <- eval <- search <- driver <- xboard, uci, and book <- driver (the
+book may use the board); xboard and uci never include each other, and only
+main, which chooses between them, knows both. Usage: include_direction.py
+SRC_DIR
 
 Every quoted include, and every one in angle brackets that names a room,
 must name a room ("room/file.h") that the including file's room may use;
@@ -22,6 +24,9 @@ ALLOWED = {
     "search": {"board", "eval", "search"},
     "book": {"board", "book"},
     "driver": {"board", "eval", "search", "book", "driver"},
+    "xboard": {"board", "eval", "search", "book", "driver", "xboard"},
+    "uci": {"board", "eval", "search", "book", "driver", "uci"},
+    "main": {"board", "eval", "search", "book", "driver", "xboard", "uci", "main"},
 }
 
 # A quoted include, or one in angle brackets: with src/ on the include
@@ -90,7 +95,17 @@ CASES = [
     ("driver/commands.cpp", "book/book.h", True),
     ("driver/commands.cpp", "search/think.h", True),
     ("board/gen.cpp", "gen.h", False),
-    ("uci/loop.cpp", "board/board.h", False),
+    ("driver/budget.cpp", "uci/go.h", False),
+    ("driver/startup.cpp", "xboard/settings.h", False),
+    ("xboard/commands.cpp", "uci/uci.h", False),
+    ("uci/go.cpp", "xboard/settings.h", False),
+    ("uci/go.cpp", "driver/budget.h", True),
+    ("xboard/commands.cpp", "search/think.h", True),
+    ("search/think.cpp", "uci/go.h", False),
+    ("main/main.cpp", "xboard/commands.h", True),
+    ("main/main.cpp", "uci/uci.h", True),
+    ("xboard/commands.cpp", "main/main.h", False),
+    ("vbord/loop.cpp", "board/board.h", False),
     ("search/think.cpp", "<driver/output.h>", False),
     ("search/think.cpp", "<board/board.h>", True),
     ("board/gen.cpp", "<sys/mman.h>", True),

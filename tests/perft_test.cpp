@@ -96,7 +96,7 @@ std::string CompareCounts(int ply, bool children) {
     MakeMove(m->move, ply);
     std::string fault = CompareCounts(ply + 1, false);
     UnmakeMove(m->move, ply);
-    if (!fault.empty()) return std::string(MoveToText(m->move)) + " " + fault;
+    if (!fault.empty()) return std::string(MoveToText(m->move).text) + " " + fault;
   }
   return "";
 }
@@ -130,7 +130,7 @@ TEST(PerftCountLegalMoves, AgreesWithTheListInRandomGames) {
         s_move *end = GenLegal(list, ply);
         if (end == list) break;
         Move m = list[random.Next((unsigned)(end - list))].move;
-        line += std::string(" ") + MoveToText(m);
+        line += std::string(" ") + MoveToText(m).text;
         MakeMove(m, ply);
       }
     }

@@ -18,7 +18,7 @@ class QuiesceTest : public ::testing::Test {
   }
   std::string ListAtPly1() {
     std::string text;
-    for (s_move *m = move_stack; m < search.ply_records[1].list_end; ++m) text += std::string(text.empty() ? "" : " ") + MoveToText(m->move);
+    for (s_move *m = move_stack; m < search.ply_records[1].list_end; ++m) text += std::string(text.empty() ? "" : " ") + MoveToText(m->move).text;
     return text;
   }
 };

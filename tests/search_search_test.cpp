@@ -106,7 +106,7 @@ TEST_F(SearchTest, ARepetitionIsADraw) {
   s_move list[MAX_MOVES];
   s_move *end = GenLegal(list, 1);
   for (s_move *m = list; m < end; ++m)
-    if (std::string(MoveToText(m->move)) == "f6g8") back2 = m->move;
+    if (std::string(MoveToText(m->move).text) == "f6g8") back2 = m->move;
   ASSERT_NE(back2, 0u);
   MakeMove(back2, 1);
   search.ply_records[1].list_end = move_stack;

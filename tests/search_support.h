@@ -13,7 +13,7 @@
 #include "board/gen.h"
 #include "driver/fen.h"
 #include "driver/movetext.h"
-#include "driver/settings.h"
+#include "xboard/settings.h"
 #include "driver/startup.h"
 #include "search/clock.h"
 #include "search/hash.h"
@@ -30,7 +30,7 @@ inline const char *const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w 
 // The start-up settings, thinking output and book off.
 inline void QuietSettings() {
   ResetSettings();
-  post = false;
+  settings.post = false;
   book_on = false;
   search.time_up = 0;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driver/game.h"
-#include "driver/output.h"
+#include "xboard/print.h"
 #include "search/think.h"
 #include "search_support.h"
 
@@ -113,7 +113,7 @@ TEST_F(ThinkTest, ThinkingLinesShowDepthScoreTimeNodesAndTheLine) {
   std::vector<std::string> fields;
   for (std::string w; words >> w;) fields.push_back(w);
   ASSERT_GE(fields.size(), 5u);
-  EXPECT_EQ(fields[4], MoveToText(m));
+  EXPECT_EQ(fields[4], MoveToText(m).text);
   EXPECT_LE(std::stoul(fields[3]), (unsigned long)search.nodes);
   EXPECT_EQ(fields.size(), 4u + (size_t)search.pv_length[0]);
   EXPECT_EQ(std::stoi(fields[1]), result.score);

@@ -139,7 +139,7 @@ Move ReadMove(std::string word) {
   if (word == "0-0-0") word = "O-O-O";
   for (int i = 0; i < root_list.count; ++i) {
     Move m = root_list.moves[i].move;
-    if (San(m) == word || MoveToText(m) == word) return m;
+    if (San(m) == word || MoveToText(m).text == word) return m;
   }
   return 0;
 }

@@ -213,7 +213,7 @@ int main(int argc, char **argv) {
   u64 total = 0;
   for (int i = 0; i < root_list.count; ++i) {
     total += per_root[i];
-    std::printf("%s %llu\n", MoveToText(root_list.moves[i].move), per_root[i]);
+    std::printf("%s %llu\n", MoveToText(root_list.moves[i].move).text, per_root[i]);
   }
   std::printf("\n%llu\n", total);
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -6,6 +6,7 @@
 #include "board/attack.h"
 #include "board/keys.h"
 #include "board/move.h"
+#include "board/setup.h"
 #include "board/tables.h"
 
 namespace {
@@ -82,12 +83,7 @@ std::string RuleFault(int ply) {
       return Text("castling right %d without king and rook at home", r[0]);
   }
   int e = pos.ep[ply];
-  if (e != 0) {
-    int them = pos.side ^ BLACK, pawn = Behind(e), f = e & 7;
-    bool beside = (f > 0 && pos.board[pawn - 1] == pos.side + PAWN) || (f < 7 && pos.board[pawn + 1] == pos.side + PAWN);
-    if (pos.board[e] != 0 || pos.board[pawn] != them + PAWN || !beside)
-      return Text("en passant square %d with no capture onto it", e);
-  }
+  if (e != 0 && !EnPassantPossible(e)) return Text("en passant square %d with no capture onto it", e);
   return "";
 }
 

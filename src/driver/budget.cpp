@@ -1,7 +1,6 @@
 #include "driver/budget.h"
 
 #include <climits>
-#include "driver/settings.h"
 
 namespace {
 
@@ -53,12 +52,4 @@ int BudgetFor(const TimeControl &control) {
   if (budget > INT_MAX) return INT_MAX;
   if (budget < INT_MIN) return INT_MIN;
   return (int)budget;
-}
-
-int TimeBudget() {
-  // The clock is in centiseconds, st in seconds.
-  TimeControl control = {move_time * 1000LL, level_moves,
-                         level_minutes * 60000LL + level_seconds * 1000LL, level_increment,
-                         moves_left, engine_clock * 10LL, clock_known};
-  return BudgetFor(control);
 }

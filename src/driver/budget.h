@@ -15,7 +15,5 @@ struct TimeControl {
 
 // The budget in milliseconds.
 int BudgetFor(const TimeControl &control);
-// The budget under st, level, time and the moves left.
-int TimeBudget();
 
 #endif

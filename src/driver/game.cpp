@@ -1,28 +1,14 @@
 #include "driver/game.h"
 
-#include <cstring>
 #include "board/attack.h"
 #include "board/move.h"
-#include "driver/output.h"
+#include "search/repetition.h"
 
 int game_state = IN_PROGRESS;
 
 namespace {
 
-// When the record at index 200 would be written, the oldest 20 go.
-const int HISTORY_DROP = 20;
 const u64 DARK_SQUARES = 0xAA55AA55AA55AA55ULL;
-
-// Whether the position occurs for the third time: the earlier positions
-// with the same side to move, as far back as the fifty-move count reaches.
-bool ThirdOccurrence() {
-  if (pos.fifty[0] < 4) return false;
-  u64 key = game_line.records[game_line.index].key;
-  int seen = 0;
-  for (int d = 4; d <= pos.fifty[0] && game_line.index - d >= 0; d += 2)
-    if (game_line.records[game_line.index - d].key == key && ++seen == 2) return true;
-  return false;
-}
 
 // A dead position by material: no mate can arise whatever is played.
 // Lone minor pieces and bishops all on squares of one colour cannot mate;
@@ -39,21 +25,7 @@ bool DeadByMaterial() {
 }  // namespace
 
 int MakeGameMove(Move m) {
-  MakeMove(m, 0);
-  game_line.records[game_line.index].played = m;
-  game_line.records[game_line.index + 1] = GameRecord{pos.hashkey, pos.ep[1], pos.fifty[1], pos.castle[1], 0};
-  pos.castle[0] = pos.castle[1];
-  pos.ep[0] = pos.ep[1];
-  pos.fifty[0] = pos.fifty[1];
-  if (game_line.index + 1 >= GAME_RECORDS - 1) {
-    std::memmove(game_line.records, game_line.records + HISTORY_DROP,
-                 (size_t)(game_line.index + 2 - HISTORY_DROP) * sizeof(GameRecord));
-    game_line.index -= HISTORY_DROP - 1;
-  } else {
-    ++game_line.index;
-  }
-
-  GenerateRootMoves();
+  PlayGameMove(m);
   return GameStatus();
 }
 
@@ -63,34 +35,8 @@ int GameStatus() {
     return pos.side == BLACK ? BLACK_MATED : WHITE_MATED;
   }
   if (pos.fifty[0] >= FIFTY_LIMIT) return FIFTY_MOVES;
-  if (ThirdOccurrence()) return REPETITION;
+  // The third occurrence: two earlier ones in the game.
+  if (Repetition(0, false)) return REPETITION;
   if (DeadByMaterial()) return NO_MATERIAL;
   return IN_PROGRESS;
-}
-
-bool TakeBack() {
-  if (game_line.index == 0) return false;
-  pos.castle[1] = pos.castle[0];
-  pos.ep[1] = pos.ep[0];
-  pos.fifty[1] = pos.fifty[0];
-  --game_line.index;
-  pos.castle[0] = game_line.records[game_line.index].castle;
-  pos.ep[0] = game_line.records[game_line.index].ep;
-  pos.fifty[0] = game_line.records[game_line.index].fifty;
-  UnmakeMove(game_line.records[game_line.index].played, 0);
-  GenerateRootMoves();
-  return true;
-}
-
-void PrintResult() {
-  switch (game_state) {
-    case BLACK_MATED: PrintLine("1-0 {Checkmate}"); break;
-    case WHITE_MATED: PrintLine("0-1 {Checkmate}"); break;
-    case BLACK_RESIGNS: PrintLine("1-0 {Black resigns}"); break;
-    case WHITE_RESIGNS: PrintLine("0-1 {White resigns}"); break;
-    case STALEMATE: PrintLine("1/2-1/2 {Stalemate}"); break;
-    case REPETITION: PrintLine("1/2-1/2 {3 repetitions}"); break;
-    case FIFTY_MOVES: PrintLine("1/2-1/2 {50 move rule}"); break;
-    case NO_MATERIAL: PrintLine("1/2-1/2 {Insufficient force}"); break;
-  }
 }

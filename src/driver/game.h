@@ -2,7 +2,7 @@
 #ifndef VELMOR_DRIVER_GAME_H
 #define VELMOR_DRIVER_GAME_H
 
-#include "board/history.h"
+#include "board/game_line.h"
 #include "board/root.h"
 
 enum {
@@ -12,11 +12,9 @@ enum {
 
 extern int game_state;
 
-// Plays the move in the game; its status after it.
+// Plays the move in the game (PlayGameMove); its status after it.
 int MakeGameMove(Move m);
 // The status of the game position by the rules (root_list.moves filled).
 int GameStatus();
-bool TakeBack();
-void PrintResult();
 
 #endif

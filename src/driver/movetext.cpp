@@ -22,8 +22,9 @@ int PromotionType(char letter) {
 
 }  // namespace
 
-const char *MoveToText(Move m) {
-  static char text[6];
+MoveText MoveToText(Move m) {
+  MoveText move_text;
+  char *text = move_text.text;
   int from = MoveFrom(m), to = MoveTo(m);
   text[0] = (char)('a' + (from & 7));
   text[1] = (char)('1' + (from >> 3));
@@ -33,7 +34,7 @@ const char *MoveToText(Move m) {
   char letter = PROMOTION_LETTERS[promo];
   text[4] = letter == ' ' ? '\0' : letter;
   text[5] = '\0';
-  return text;
+  return move_text;
 }
 
 Move TextToMove(const char *text) {

@@ -4,7 +4,13 @@
 
 #include "board/move.h"
 
-const char *MoveToText(Move m);
+// A move's text, held by its caller: two texts in one call, or two threads
+// writing moves, never share a buffer.
+struct MoveText {
+  char text[6];
+};
+
+MoveText MoveToText(Move m);
 // The matching move of the root list, or 0.
 Move TextToMove(const char *text);
 

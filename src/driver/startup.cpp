@@ -8,7 +8,6 @@
 #include "board/tables.h"
 #include "driver/fen.h"
 #include "driver/output.h"
-#include "driver/settings.h"
 #include "search/hash.h"
 #include "search/init.h"
 
@@ -46,7 +45,6 @@ void StartUp(int argc, char **argv) {
   hash_request = HashRequest(argc, argv);
   int megabytes = InitEngine(hash_request, (unsigned)std::time(nullptr));
   book_on = BookRequested(argc, argv);
-  ResetSettings();
 
   PrintLine("\n%s by Harnek [01/27/05]", ENGINE_NAME);
   PrintLine("v1.3 additions by Tollin   [07/07/10]");

@@ -1,5 +1,5 @@
 // The time budget each setting gives.
-#include "driver/budget.h"
+#include "xboard/settings.h"
 #include "search_support.h"
 
 namespace {
@@ -42,14 +42,14 @@ TEST(TimeBudget, EachSettingGivesItsBudget) {
   };
   for (auto c : cases) {
     ResetSettings();
-    move_time = c.move_time;
-    level_moves = c.moves;
-    level_minutes = c.minutes;
-    level_seconds = c.seconds;
-    level_increment = c.increment_ms;
-    engine_clock = c.clock;
-    clock_known = c.known;
-    moves_left = c.left;
+    settings.move_time = c.move_time;
+    settings.level_moves = c.moves;
+    settings.level_minutes = c.minutes;
+    settings.level_seconds = c.seconds;
+    settings.level_increment = c.increment_ms;
+    settings.engine_clock = c.clock;
+    settings.clock_known = c.known;
+    settings.moves_left = c.left;
     EXPECT_EQ(TimeBudget(), c.budget) << c.what;
   }
   ResetSettings();
@@ -57,7 +57,7 @@ TEST(TimeBudget, EachSettingGivesItsBudget) {
 
 TEST(TimeBudget, HugeSettingsGiveALongBudgetNotAnOverflow) {
   ResetSettings();
-  move_time = 3000000;
+  settings.move_time = 3000000;
   EXPECT_GT(TimeBudget(), 1000000000);
   ResetSettings();
 }

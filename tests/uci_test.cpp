@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 #include "board/board.h"
-#include "driver/commands.h"
+#include "xboard/commands.h"
 #include "driver/fen.h"
-#include "driver/settings.h"
+#include "xboard/settings.h"
 #include "driver/startup.h"
-#include "driver/uci.h"
-#include "driver/uci_go.h"
-#include "driver/uci_words.h"
+#include "uci/uci.h"
+#include "uci/go.h"
+#include "uci/words.h"
 #include "search/score.h"
 #include "support.h"
 

@@ -1,4 +1,4 @@
-#include "driver/uci_go.h"
+#include "uci/go.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,15 +8,15 @@
 #include "book/book.h"
 #include "driver/budget.h"
 #include "driver/gui_gone.h"
+#include "driver/input.h"
 #include "driver/movetext.h"
 #include "driver/output.h"
 #include "driver/startup.h"
-#include "driver/input.h"
-#include "driver/uci_words.h"
 #include "search/clock.h"
 #include "search/hash.h"
 #include "search/score.h"
 #include "search/think.h"
+#include "uci/words.h"
 
 int multi_pv = 1;
 
@@ -137,7 +137,7 @@ bool PollInput() {
 void ShowRootMove() {
   if (ElapsedSince(search.start_time) < INFO_INTERVAL_MS) return;
   PrintLine("info depth %d currmove %s currmovenumber %d", search.iter_depth,
-            MoveToText(root_list.moves[search.root_index].move), search.root_index + 1);
+            MoveToText(root_list.moves[search.root_index].move).text, search.root_index + 1);
 }
 
 // The thinking hook: one info line; mates in moves, the sign from the side
@@ -305,12 +305,10 @@ bool RunGo(const GoRequest &go) {
   if (best == 0) {
     PrintLine("bestmove 0000");
   } else {
-    char answer[8];
-    std::snprintf(answer, sizeof answer, "%s", MoveToText(best));
     if (reply)
-      PrintLine("bestmove %s ponder %s", answer, MoveToText(reply));
+      PrintLine("bestmove %s ponder %s", MoveToText(best).text, MoveToText(reply).text);
     else
-      PrintLine("bestmove %s", answer);
+      PrintLine("bestmove %s", MoveToText(best).text);
   }
   running = nullptr;
   return !quit_asked;

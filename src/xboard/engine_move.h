@@ -1,8 +1,8 @@
 // The engine's answer in the game position: the book's move, or a search
 // within the settings' limits; the analysis and the pondering searches;
 // and what input arriving meanwhile does to each.
-#ifndef VELMOR_DRIVER_ENGINE_MOVE_H
-#define VELMOR_DRIVER_ENGINE_MOVE_H
+#ifndef VELMOR_XBOARD_ENGINE_MOVE_H
+#define VELMOR_XBOARD_ENGINE_MOVE_H
 
 #include "board/move.h"
 

@@ -1,8 +1,8 @@
 // The engine's answer: the book's move or a search within the settings,
 // the lines it prints, and what the driver keeps of it.
 #include "book/book.h"
-#include "driver/commands.h"
-#include "driver/engine_move.h"
+#include "xboard/commands.h"
+#include "xboard/engine_move.h"
 #include "driver/game.h"
 #include "search/think.h"
 #include "search_support.h"
@@ -33,7 +33,7 @@ class EngineMoveTest : public ::testing::Test {
 TEST_F(EngineMoveTest, TheBookAnswersKnownPositionsWithoutSearching) {
   ASSERT_TRUE(Position(START));
   book_on = true;
-  post = true;
+  settings.post = true;
   search.nodes = 12345;
   last_score = -700;
   Move m = Answer();
@@ -44,8 +44,8 @@ TEST_F(EngineMoveTest, TheBookAnswersKnownPositionsWithoutSearching) {
   // Out of the book it searches as usual.
   ASSERT_TRUE(Position("4k3/8/8/8/8/8/4P3/R3K3 w - - 0 1"));
   book_on = true;
-  post = true;
-  max_depth = 2;
+  settings.post = true;
+  settings.max_depth = 2;
   m = Answer();
   EXPECT_EQ(output.find("(Book)"), std::string::npos);
   EXPECT_NE(output, "");
@@ -61,8 +61,8 @@ TEST_F(EngineMoveTest, BookLineIsPrintedEvenWithThinkingOff) {
 
 TEST_F(EngineMoveTest, ASearchWithinTheSettingsGivesTheMoveAndKeepsItsScore) {
   ASSERT_TRUE(Position("k7/8/1K6/8/8/8/8/1R6 w - - 0 1"));  // mate in two
-  max_depth = 3;
-  move_time = 100000;
+  settings.max_depth = 3;
+  settings.move_time = 100000;
   Move m = Answer();
   EXPECT_EQ(output, "");  // post is off
   EXPECT_EQ(search.iter_depth, 4);
@@ -71,7 +71,7 @@ TEST_F(EngineMoveTest, ASearchWithinTheSettingsGivesTheMoveAndKeepsItsScore) {
   EXPECT_EQ(last_score, Think(SearchLimits{100000000, 3, 0, false}, nullptr, nullptr).score);
   // Black to move: the engine plays Black.
   ASSERT_TRUE(Position("k7/8/1K6/8/8/8/8/7R b - - 0 1"));
-  max_depth = 4;
+  settings.max_depth = 4;
   Answer();
   EXPECT_EQ(engine_side, BLACK);
   EXPECT_EQ(last_score, -30998);

@@ -1,4 +1,4 @@
-#include "driver/engine_move.h"
+#include "xboard/engine_move.h"
 
 #include <cctype>
 #include <climits>
@@ -7,17 +7,17 @@
 #include "board/board.h"
 #include "board/root.h"
 #include "book/book.h"
-#include "driver/budget.h"
-#include "driver/commands.h"
 #include "driver/game.h"
 #include "driver/gui_gone.h"
 #include "driver/input.h"
 #include "driver/movetext.h"
 #include "driver/output.h"
-#include "driver/settings.h"
 #include "driver/startup.h"
 #include "search/clock.h"
 #include "search/think.h"
+#include "xboard/commands.h"
+#include "xboard/print.h"
+#include "xboard/settings.h"
 
 int last_score = 0;
 
@@ -124,7 +124,7 @@ void Thinking(const ThinkingLine &line) {
     reply_to = line.pv[0];
     expected_reply = 0;
   }
-  if (post) PrintThinking(line);
+  if (settings.post) PrintThinking(line);
 }
 
 SearchResult Search(Kind what, const SearchLimits &limits) {
@@ -152,7 +152,7 @@ Move EngineMove() {
       return m;
     }
   }
-  SearchResult result = Search(OWN_MOVE, SearchLimits{TimeBudget(), max_depth, 0, false});
+  SearchResult result = Search(OWN_MOVE, SearchLimits{TimeBudget(), settings.max_depth, 0, false});
   if (called_off) return 0;
   last_score = result.score;
   return result.move;
@@ -160,7 +160,7 @@ Move EngineMove() {
 
 bool Analyse() {
   engine_side = pos.side;
-  Search(ANALYSIS, SearchLimits{0, max_depth, 0, true});
+  Search(ANALYSIS, SearchLimits{0, settings.max_depth, 0, true});
   return called_off;
 }
 
@@ -168,7 +168,7 @@ Move Ponder() {
   // No reply could come to end a search without a reader.
   if (expected_reply == 0 || !ReadingInput()) return 0;
   // The line's move as the game's list holds it; 0 if it is not legal here.
-  std::strcpy(pondered, MoveToText(expected_reply));
+  std::strcpy(pondered, MoveToText(expected_reply).text);
   Move reply = TextToMove(pondered);
   if (reply == 0) return 0;
   if (MakeGameMove(reply) != IN_PROGRESS) {
@@ -176,7 +176,7 @@ Move Ponder() {
     return 0;
   }
   engine_side = pos.side;
-  SearchResult result = Search(PONDER, SearchLimits{0, max_depth, 0, true});
+  SearchResult result = Search(PONDER, SearchLimits{0, settings.max_depth, 0, true});
   // Ended on its own (the depth limit, a mate): it waits for the reply.
   while (kind == PONDER && !called_off) {
     WaitForArrival(seen);

@@ -1,6 +1,8 @@
 // The xboard protocol command interpreter.
-#ifndef VELMOR_DRIVER_COMMANDS_H
-#define VELMOR_DRIVER_COMMANDS_H
+#ifndef VELMOR_XBOARD_COMMANDS_H
+#define VELMOR_XBOARD_COMMANDS_H
+
+#include <string>
 
 extern bool force_mode;
 extern bool xboard_mode;
@@ -8,8 +10,9 @@ extern bool analyze_mode;
 extern int engine_side;
 extern bool ponder;  // hard: after its move the engine thinks on the reply
 
-// Reads and runs commands until quit; Shutdown(1) at the end of input.
-void CommandLoop();
+// Runs the first line of the run and then the lines of the input reader
+// until quit; Shutdown(1) at the end of input.
+void CommandLoop(const std::string &first_line);
 // Runs one input line, a command or a move, with the engine's answer when
 // it is the engine's turn, or in analysis the analysis of the position once
 // no line waits; false after quit.

@@ -1,6 +1,6 @@
 // UCI `go`: its parameters, the search they ask for, its info and bestmove.
-#ifndef VELMOR_DRIVER_UCI_GO_H
-#define VELMOR_DRIVER_UCI_GO_H
+#ifndef VELMOR_UCI_GO_H
+#define VELMOR_UCI_GO_H
 
 #include <climits>
 #include <string>

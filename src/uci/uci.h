@@ -1,7 +1,7 @@
 // The UCI front end: velmor as a UCI engine when the first command of the
 // run is `uci`.
-#ifndef VELMOR_DRIVER_UCI_H
-#define VELMOR_DRIVER_UCI_H
+#ifndef VELMOR_UCI_UCI_H
+#define VELMOR_UCI_UCI_H
 
 // Whether the line is the command `uci` (blanks around it allowed).
 bool IsUciCommand(const char *line);

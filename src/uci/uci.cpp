@@ -1,4 +1,4 @@
-#include "driver/uci.h"
+#include "uci/uci.h"
 
 #include <cctype>
 #include <cstring>
@@ -6,14 +6,14 @@
 #include <vector>
 #include "driver/fen.h"
 #include "driver/game.h"
+#include "driver/input.h"
 #include "driver/movetext.h"
 #include "driver/output.h"
 #include "driver/startup.h"
-#include "driver/uci_go.h"
-#include "driver/input.h"
-#include "driver/uci_words.h"
 #include "search/hash.h"
 #include "search/tables.h"
+#include "uci/go.h"
+#include "uci/words.h"
 
 namespace {
 

@@ -4,13 +4,14 @@
 #include <string>
 #include "board/board.h"
 #include "driver/budget.h"
-#include "driver/commands.h"
+#include "xboard/commands.h"
+#include "xboard/engine_move.h"
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/startup.h"
-#include "driver/uci_go.h"
-#include "driver/uci_words.h"
-#include "driver/settings.h"
+#include "uci/go.h"
+#include "uci/words.h"
+#include "xboard/settings.h"
 #include "support.h"
 
 namespace {
@@ -82,12 +83,12 @@ TEST_F(DriverCommandsTest, LevelReadsMinutesOrMinutesAndSeconds) {
   for (const Level &c : LEVELS) {
     SCOPED_TRACE(c.line);
     ExecuteLine(c.line);
-    EXPECT_EQ(level_moves, c.moves);
-    EXPECT_EQ(level_minutes, c.minutes);
-    EXPECT_EQ(level_seconds, c.seconds);
-    EXPECT_EQ(level_increment, c.increment_ms);
-    EXPECT_EQ(moves_left, c.moves_left);
-    EXPECT_EQ(move_time, c.move_time);
+    EXPECT_EQ(settings.level_moves, c.moves);
+    EXPECT_EQ(settings.level_minutes, c.minutes);
+    EXPECT_EQ(settings.level_seconds, c.seconds);
+    EXPECT_EQ(settings.level_increment, c.increment_ms);
+    EXPECT_EQ(settings.moves_left, c.moves_left);
+    EXPECT_EQ(settings.move_time, c.move_time);
   }
 }
 
@@ -111,17 +112,17 @@ TEST_F(DriverCommandsTest, LevelBudgetsMatchUciClocks) {
 }
 
 TEST_F(DriverCommandsTest, NumericSettings) {
-  EXPECT_FALSE(clock_known);
+  EXPECT_FALSE(settings.clock_known);
   EXPECT_EQ(Run({"sd 5\n", "st 10\n", "time 12345\n", "otim 999\n", "nopost\n"}), "");
-  EXPECT_TRUE(clock_known);
-  EXPECT_EQ(max_depth, 5);
-  EXPECT_EQ(move_time, 10);
-  EXPECT_EQ(engine_clock, 12345);
-  EXPECT_FALSE(post);
+  EXPECT_TRUE(settings.clock_known);
+  EXPECT_EQ(settings.max_depth, 5);
+  EXPECT_EQ(settings.move_time, 10);
+  EXPECT_EQ(settings.engine_clock, 12345);
+  EXPECT_FALSE(settings.post);
   Run({"  SD 3\n", "St\t-4\n", "post\n"});
-  EXPECT_EQ(max_depth, 3);
-  EXPECT_EQ(move_time, -4);
-  EXPECT_TRUE(post);
+  EXPECT_EQ(settings.max_depth, 3);
+  EXPECT_EQ(settings.move_time, -4);
+  EXPECT_TRUE(settings.post);
 }
 
 TEST_F(DriverCommandsTest, QuitEndsTheLoopWhateverItsCase) {
@@ -160,11 +161,11 @@ TEST_F(DriverCommandsTest, MovesToGoCountDownAfterEachEngineMove) {
   for (int expected : after) {
     std::string out = Run({"go\n"});
     EXPECT_EQ(out.compare(0, 5, "move "), 0) << out;
-    EXPECT_EQ(moves_left, expected);
+    EXPECT_EQ(settings.moves_left, expected);
   }
   Run({"level 0 5 0\n"});
   Run({"go\n", "go\n"});
-  EXPECT_EQ(moves_left, 0);
+  EXPECT_EQ(settings.moves_left, 0);
 }
 
 TEST_F(DriverCommandsTest, NoMovesOnceTheGameIsStopped) {
@@ -211,6 +212,21 @@ TEST_F(DriverCommandsTest, UnmoveAndItsLimit) {
   EXPECT_EQ(game_state, IN_PROGRESS);
   EXPECT_EQ(game_line.index, 3);
   EXPECT_TRUE(force_mode);
+}
+
+// The resignation rule reads the last search's score: no score of an
+// earlier game may survive into a new one, however it is set up.
+TEST_F(DriverCommandsTest, EveryNewPositionForgetsTheLastScore) {
+  for (const char *line : {"new\n", "setboard 8/8/8/8/8/8/8/K6k w\n", "setboard 8/8/8/8/8/8/8/K6k x\n",
+                           "variant nocastle\n", "variant normal\n"}) {
+    last_score = -1000;
+    Run({line});
+    EXPECT_EQ(last_score, 0) << line;
+  }
+  last_score = -1000;
+  Run({"variant suicide\n", "force\n", "e2e4\n"});
+  EXPECT_EQ(last_score, -1000);
+  last_score = 0;
 }
 
 TEST_F(DriverCommandsTest, SetboardTakesTheRestOfTheLine) {

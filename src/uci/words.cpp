@@ -1,4 +1,4 @@
-#include "driver/uci_words.h"
+#include "uci/words.h"
 
 #include <cctype>
 #include <strings.h>

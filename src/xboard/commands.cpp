@@ -1,19 +1,19 @@
-#include "driver/commands.h"
+#include "xboard/commands.h"
 
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include "board/board.h"
-#include "driver/engine_move.h"
 #include "driver/fen.h"
 #include "driver/game.h"
 #include "driver/input.h"
 #include "driver/movetext.h"
 #include "driver/output.h"
-#include "driver/settings.h"
 #include "driver/startup.h"
-#include "driver/uci.h"
+#include "xboard/engine_move.h"
+#include "xboard/print.h"
+#include "xboard/settings.h"
 
 bool force_mode = false;
 bool xboard_mode = false;
@@ -37,25 +37,33 @@ bool analysis_due = false;
 // mode, otherwise the engine waits for a move or go.
 enum Next { READ_NEXT, ENGINE_TURN, NEW_POSITION, QUIT };
 
+// A position set up begins a game: the resignation rule forgets the score
+// of the search before it.
+bool SetUpGame(const char *fen) {
+  bool set = SetFen(fen);
+  last_score = 0;
+  return set;
+}
+
 Next Quit(const char *) { return QUIT; }
 Next Board(const char *) { ShowBoard(); return READ_NEXT; }
-Next New(const char *) { SetFen(START_FEN); force_mode = false; return NEW_POSITION; }
+Next New(const char *) { SetUpGame(START_FEN); force_mode = false; return NEW_POSITION; }
 Next Go(const char *) { force_mode = false; return ENGINE_TURN; }
-Next Post(const char *) { post = true; return READ_NEXT; }
-Next NoPost(const char *) { post = false; return READ_NEXT; }
+Next Post(const char *) { settings.post = true; return READ_NEXT; }
+Next NoPost(const char *) { settings.post = false; return READ_NEXT; }
 Next Ignore(const char *) { return READ_NEXT; }
 Next Hard(const char *) { ponder = true; return READ_NEXT; }
 Next Easy(const char *) { ponder = false; return READ_NEXT; }
 Next Xboard(const char *) { xboard_mode = true; force_mode = true; return READ_NEXT; }
 Next Force(const char *) { force_mode = true; return READ_NEXT; }
 Next Result(const char *) { game_state = STOPPED; return READ_NEXT; }
-Next Depth(const char *arg) { max_depth = ParseInt(arg); return READ_NEXT; }
+Next Depth(const char *arg) { settings.max_depth = ParseInt(arg); return READ_NEXT; }
 Next Clock(const char *arg) {
-  engine_clock = ParseInt(arg);
-  clock_known = true;
+  settings.engine_clock = ParseInt(arg);
+  settings.clock_known = true;
   return READ_NEXT;
 }
-Next MoveTime(const char *arg) { move_time = ParseInt(arg); return READ_NEXT; }
+Next MoveTime(const char *arg) { settings.move_time = ParseInt(arg); return READ_NEXT; }
 Next Ping(const char *arg) { PrintLine("pong %s", arg); return READ_NEXT; }
 
 Next Protover(const char *arg) {
@@ -89,23 +97,24 @@ bool ReadIncrement(const char *text, int &ms) {
 // increment in seconds. Each value is read in turn; from the first that is
 // not a number on, the old values stay.
 Next Level(const char *arg) {
+  XboardSettings &s = settings;
   int used = 0;
-  if (std::sscanf(arg, "%d%n", &level_moves, &used) == 1) {
+  if (std::sscanf(arg, "%d%n", &s.level_moves, &used) == 1) {
     arg += used;
-    if (std::sscanf(arg, "%d%n", &level_minutes, &used) == 1) {
+    if (std::sscanf(arg, "%d%n", &s.level_minutes, &used) == 1) {
       arg += used;
-      level_seconds = 0;
+      s.level_seconds = 0;
       if (arg[0] == ':' && std::isdigit((unsigned char)arg[1]) &&
-          std::sscanf(arg + 1, "%d%n", &level_seconds, &used) == 1)
+          std::sscanf(arg + 1, "%d%n", &s.level_seconds, &used) == 1)
         arg += 1 + used;
-      ReadIncrement(arg, level_increment);
+      ReadIncrement(arg, s.level_increment);
     }
   }
-  moves_left = level_moves;
+  s.moves_left = s.level_moves;
   // An increment alone (level 0 0 1) is an incremental control too.
-  bool timed = level_minutes * 60LL + level_seconds > 0 || (level_moves == 0 && level_increment > 0);
-  bool valid = level_moves >= 0 && level_increment >= 0 && timed;
-  move_time = valid ? 0 : 2;
+  bool timed = s.level_minutes * 60LL + s.level_seconds > 0 || (s.level_moves == 0 && s.level_increment > 0);
+  bool valid = s.level_moves >= 0 && s.level_increment >= 0 && timed;
+  s.move_time = valid ? 0 : 2;
   return READ_NEXT;
 }
 
@@ -133,7 +142,7 @@ Next Remove(const char *) {
 
 Next SetBoard(const char *arg) {
   game_state = STOPPED;
-  if (!SetFen(arg)) PrintLine("Error (%s): setboard", fen_error);
+  if (!SetUpGame(arg)) PrintLine("Error (%s): setboard", fen_error);
   return NEW_POSITION;
 }
 
@@ -151,9 +160,9 @@ Next Analyze(const char *) {
 Next Variant(const char *arg) {
   size_t length = std::strcspn(arg, " \t\r\n");
   if (length == 8 && std::strncmp(arg, "nocastle", length) == 0)
-    SetFen(NOCASTLE_FEN);
+    SetUpGame(NOCASTLE_FEN);
   else if (length == 6 && std::strncmp(arg, "normal", length) == 0)
-    SetFen(START_FEN);
+    SetUpGame(START_FEN);
   else
     return READ_NEXT;
   return NEW_POSITION;
@@ -245,7 +254,7 @@ void ReportGameEnd() {
 // Announces the engine's move and plays it; the result, or a resignation,
 // after it.
 void PlayEngineMove(Move m) {
-  PrintLine("move %s", MoveToText(m));
+  PrintLine("move %s", MoveToText(m).text);
   game_state = MakeGameMove(m);
   if (GameOver()) {
     PrintResult();
@@ -256,7 +265,8 @@ void PlayEngineMove(Move m) {
       PrintResult();
     }
   }
-  if (level_moves > 0 && --moves_left <= 0) moves_left = level_moves;
+  XboardSettings &s = settings;
+  if (s.level_moves > 0 && --s.moves_left <= 0) s.moves_left = s.level_moves;
 }
 
 // The engine's move, unless input calls its search off; with pondering on,
@@ -326,18 +336,14 @@ bool ExecuteLine(const char *line) {
 
 void RunSettingLine(const char *line) { RunLine(line); }
 
-void CommandLoop() {
-  StartInputReader(IsUciCommand);
-  std::string line;
-  bool first = true;
-  do {
+void CommandLoop(const std::string &first_line) {
+  std::string line = first_line;
+  while (ExecuteLine(line.c_str())) {
     // Flushed: this thread's reads no longer flush a terminal's output.
     if (!xboard_mode && GameOver()) {
       std::fputs("cmd: ", stdout);
       std::fflush(stdout);
     }
     if (!TakeLine(line)) Shutdown(1);
-    if (first && IsUciCommand(line.c_str())) UciLoop();
-    first = false;
-  } while (ExecuteLine(line.c_str()));
+  }
 }

@@ -1,6 +1,6 @@
 // Splitting a UCI line into blank-separated words.
-#ifndef VELMOR_DRIVER_UCI_WORDS_H
-#define VELMOR_DRIVER_UCI_WORDS_H
+#ifndef VELMOR_UCI_WORDS_H
+#define VELMOR_UCI_WORDS_H
 
 #include <string>
 #include <vector>
