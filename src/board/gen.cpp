@@ -14,17 +14,15 @@ const u64 FILE_A = 0x0101010101010101ULL;
 const u64 FILE_H = 0x8080808080808080ULL;
 
 // Writes one move per square of `set`, highest square first, as the square
-// loops' order demands. The loop runs up from the lowest square, which
-// clears in a single step, and fills the slots from the back: the highest
-// square, found by a scan and cleared by a table lookup, would chain both
-// latencies through every step.
+// loops' order demands.
 template <typename Word>
 inline s_move *EmitDescending(s_move *list, u64 set, Word word) {
-  int n = 0;
-  for (u64 x = set; x; x &= x - 1) ++n;
-  s_move *slot = list + n;
-  for (; set; set &= set - 1) (--slot)->move = word(__builtin_ctzll(set));
-  return list + n;
+  for (; set; ++list) {
+    int t = HighestSquare(set);
+    set ^= 1ULL << t;
+    list->move = word(t);
+  }
+  return list;
 }
 
 inline s_move *Emit(s_move *list, int from, int to, int kind) {
