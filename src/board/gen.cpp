@@ -113,10 +113,9 @@ inline u64 Shift(u64 b, int offset) { return offset > 0 ? b << offset : b >> -of
 // towards the h-file) for the pawns on their seventh rank, restricted to
 // `allowed` squares.
 template <int N>
-s_move *PromotionGroups(s_move *list, u64 allowed, u64 working, const int (&promos)[N]) {
+__attribute__((noinline)) s_move *PromotionGroupsOf(s_move *list, u64 pawns, u64 allowed, u64 working,
+                                                    const int (&promos)[N]) {
   int s = side;
-  u64 pawns = bbd[s + PAWN] & rank_mask[s == WHITE ? 6 : 1];
-  if (!pawns) return list;
   u64 enemy = bbd[s ^ BLACK] & allowed;
   u64 empty = ~(bbd[WHITE] | bbd[BLACK]) & allowed;
   int toward_a = s == WHITE ? 7 : -9, ahead = s == WHITE ? 8 : -8, toward_h = s == WHITE ? 9 : -7;
@@ -124,6 +123,14 @@ s_move *PromotionGroups(s_move *list, u64 allowed, u64 working, const int (&prom
   list = EmitPromotions(list, Shift(pawns, ahead) & empty, ahead, working, promos);
   list = EmitPromotions(list, Shift(pawns & ~FILE_H, toward_h) & enemy, toward_h, working, promos);
   return list;
+}
+
+// Most positions have no pawn on its seventh rank: that test inline, the
+// groups out of line.
+template <int N>
+inline s_move *PromotionGroups(s_move *list, u64 allowed, u64 working, const int (&promos)[N]) {
+  u64 pawns = bbd[side + PAWN] & rank_mask[side == WHITE ? 6 : 1];
+  return pawns ? PromotionGroupsOf(list, pawns, allowed, working, promos) : list;
 }
 
 // Non-promoting pawn captures onto `targets`, towards the a-file first.
