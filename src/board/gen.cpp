@@ -13,17 +13,15 @@ const u64 FILE_A = 0x0101010101010101ULL;
 const u64 FILE_H = 0x8080808080808080ULL;
 
 // Writes one move per square of `set`, highest square first, as the square
-// loops' order demands. The loop runs up from the lowest square, which
-// clears in a single step, and fills the slots from the back: the highest
-// square, found by a scan and cleared by a table lookup, would chain both
-// latencies through every step.
+// loops' order demands.
 template <typename Word>
 inline s_move *EmitDescending(s_move *list, u64 set, Word word) {
-  int n = 0;
-  for (u64 x = set; x; x &= x - 1) ++n;
-  s_move *slot = list + n;
-  for (; set; set &= set - 1) (--slot)->move = word(__builtin_ctzll(set));
-  return list + n;
+  for (; set; ++list) {
+    int t = HighestSquare(set);
+    set &= clear_bit[t];
+    list->move = word(t);
+  }
+  return list;
 }
 
 inline s_move *Emit(s_move *list, int from, int to, int kind) {
@@ -114,10 +112,9 @@ inline u64 Shift(u64 b, int offset) { return offset > 0 ? b << offset : b >> -of
 // towards the h-file) for the pawns on their seventh rank, restricted to
 // `allowed` squares.
 template <int N>
-s_move *PromotionGroups(s_move *list, u64 allowed, u64 working, const int (&promos)[N]) {
+__attribute__((noinline)) s_move *PromotionGroupsOf(s_move *list, u64 pawns, u64 allowed, u64 working,
+                                                    const int (&promos)[N]) {
   int s = pos.side;
-  u64 pawns = pos.bbd[s + PAWN] & rank_mask[s == WHITE ? 6 : 1];
-  if (!pawns) return list;
   u64 enemy = pos.bbd[s ^ BLACK] & allowed;
   u64 empty = ~(pos.bbd[WHITE] | pos.bbd[BLACK]) & allowed;
   int toward_a = s == WHITE ? 7 : -9, ahead = s == WHITE ? 8 : -8, toward_h = s == WHITE ? 9 : -7;
@@ -125,6 +122,14 @@ s_move *PromotionGroups(s_move *list, u64 allowed, u64 working, const int (&prom
   list = EmitPromotions(list, Shift(pawns, ahead) & empty, ahead, working, promos);
   list = EmitPromotions(list, Shift(pawns & ~FILE_H, toward_h) & enemy, toward_h, working, promos);
   return list;
+}
+
+// Most positions have no pawn on its seventh rank: that test inline, the
+// groups out of line.
+template <int N>
+inline s_move *PromotionGroups(s_move *list, u64 allowed, u64 working, const int (&promos)[N]) {
+  u64 pawns = pos.bbd[pos.side + PAWN] & rank_mask[pos.side == WHITE ? 6 : 1];
+  return pawns ? PromotionGroupsOf(list, pawns, allowed, working, promos) : list;
 }
 
 // Non-promoting pawn captures of side S onto `targets`, towards the a-file
@@ -255,7 +260,7 @@ s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
   u64 empty = ~(pos.bbd[WHITE] | pos.bbd[BLACK]);
   while (men & working) {
     int c = HighestSquare(men & working);
-    men ^= 1ULL << c;
+    men &= clear_bit[c];
     // A pinned knight never moves; the others move along the pin ray.
     u64 moves = TypeOf(pos.board[c]) == KNIGHT ? 0 : PieceAttacks(c) & pos.pin_ray[c];
     list = EmitAll(list, c, moves & enemy);
@@ -263,7 +268,7 @@ s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
   }
   while (men) {
     int c = HighestSquare(men);
-    men ^= 1ULL << c;
+    men &= clear_bit[c];
     if (TypeOf(pos.board[c]) == KING) {
       list = EmitKingSteps(list, c, king_att[c] & enemy);
       quiets = EmitKingSteps(quiets, c, king_att[c] & empty);
@@ -369,7 +374,7 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
   }
   while (men) {
     int c = HighestSquare(men);
-    men ^= 1ULL << c;
+    men &= clear_bit[c];
     if (TypeOf(pos.board[c]) == KING)
       list = EmitKingSteps(list, c, king_att[c] & target);
     else

@@ -1,5 +1,6 @@
 #include "search/order.h"
 
+#include <climits>
 #include "eval/eval.h"
 
 namespace {
@@ -83,20 +84,36 @@ inline void WriteTop(const TopFive &t, s_move *first) {
 }  // namespace
 
 s_move *ScoreMoves(s_move *first, s_move *end, int ply, Move hash_move) {
-  const unsigned int *counters = search.history[pos.side >> 3];
-  Move k1 = search.ply_records[ply].killer1, k2 = search.ply_records[ply].killer2;
+  unsigned int *counters = search.history[pos.side >> 3];
+  // In a legal list a quiet move's word follows from its squares and the
+  // board (the mover stands on its from square; the geometry gives the
+  // kind), so the killers and a quiet hash move are lent their scores
+  // through their history slots for the pass, the highest precedence
+  // written last: the common quiet move then costs a single lookup.
+  const PlyRecord &r = search.ply_records[ply];
+  const Move lent[3] = {r.killer2, r.killer1, hash_move};
+  const int lent_score[3] = {KILLER2_SCORE, KILLER1_SCORE, HASH_MOVE_SCORE};
+  unsigned int kept[3];
+  for (int i = 0; i < 3; ++i) {
+    Move move = lent[i];
+    kept[i] = counters[MoveSquares(move)];
+    if (move && !IsTactical(move) && MoveMover(move) == pos.board[MoveFrom(move)])
+      counters[MoveSquares(move)] = (unsigned int)lent_score[i];
+  }
   s_move *best = first;
+  int best_score = INT_MIN;
   for (s_move *m = first; m < end; ++m) {
     Move move = m->move;
     int score;
-    if (move == hash_move) score = HASH_MOVE_SCORE;
-    else if (IsTactical(move)) score = CaptureGain(move);
-    else if (move == k1) score = KILLER1_SCORE;
-    else if (move == k2) score = KILLER2_SCORE;
-    else score = (int)counters[MoveSquares(move)];
+    if (!IsTactical(move)) score = (int)counters[MoveSquares(move)];
+    else score = move == hash_move ? HASH_MOVE_SCORE : CaptureGain(move);
     m->score = score;
-    if (score > best->score) best = m;
+    if (score > best_score) {
+      best_score = score;
+      best = m;
+    }
   }
+  for (int i = 2; i >= 0; --i) counters[MoveSquares(lent[i])] = kept[i];
   return best;
 }
 
