@@ -84,15 +84,14 @@ void PrintStatus(int depth, int deepest, unsigned long long count, int elapsed_m
             count, Nps(count, elapsed_ms), elapsed_ms, HashFull());
 }
 
-// The clock of the go from ms after start_time on: the budget into limits,
-// movetime's end kept here.
-void StartClock(const GoRequest &go, SearchLimits &limits, int from_ms) {
+// The clock of the go from ms after start_time on: movetime's end kept
+// here, and the budget from the start into budget_ms when go gives one.
+bool StartClock(const GoRequest &go, int from_ms, int &budget_ms) {
   int budget, limit;
-  if (GoBudget(go, pos.side, budget)) {
-    limits.infinite = false;
-    limits.budget_ms = Clamped((long long)from_ms + budget);
-  }
   if (MoveTimeLimit(go, limit)) move_time_end = Clamped((long long)from_ms + limit);
+  if (!GoBudget(go, pos.side, budget)) return false;
+  budget_ms = Clamped((long long)from_ms + budget);
+  return true;
 }
 
 // The stop hook: acts on the commands that cannot wait and on the limits
@@ -105,7 +104,9 @@ bool PollInput() {
     if (command == "isready") {
       PrintLine("readyok");
     } else if (command == "ponderhit") {
-      if (pondering && searching) StartClock(*running, search.limits, ElapsedSince(search.start_time));
+      int budget;
+      if (pondering && searching && StartClock(*running, ElapsedSince(search.start_time), budget))
+        SetTimeBudget(budget);
       pondering = false;
     } else {
       stop_asked = true;
@@ -190,7 +191,11 @@ Move Search(const GoRequest &go, Move &reply) {
   SearchLimits limits = {0, DEEPEST_ITERATION, 0, true};
   limits.multi_pv = multi_pv;
   move_time_end = NO_LIMIT;
-  if (!go.infinite && !pondering) StartClock(go, limits, 0);
+  int budget;
+  if (!go.infinite && !pondering && StartClock(go, 0, budget)) {
+    limits.infinite = false;
+    limits.budget_ms = budget;
+  }
   if (go.depth != NOT_GIVEN) limits.max_depth = std::min(Clamped(go.depth), DEEPEST_ITERATION);
   if (go.nodes > 0) limits.max_nodes = (unsigned long long)go.nodes;
   NarrowRootMoves(go.search_moves);

@@ -76,8 +76,7 @@ void PrintStatus() {
 // search from now, on the budget the clock gives now.
 void PonderHit() {
   long long budget = (long long)ElapsedSince(search.start_time) + TimeBudget();
-  search.limits.budget_ms = budget > INT_MAX ? INT_MAX : (int)budget;
-  search.limits.infinite = false;
+  SetTimeBudget(budget > INT_MAX ? INT_MAX : (int)budget);
   kind = OWN_MOVE;
 }
 
