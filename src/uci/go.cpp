@@ -187,7 +187,7 @@ void NarrowRootMoves(const std::vector<Move> &moves) {
 }
 
 // The search; reply is the move it expects after the answer.
-Move Search(const GoRequest &go, Move &reply) {
+Move SearchGo(const GoRequest &go, Move &reply) {
   SearchLimits limits = {0, DEEPEST_ITERATION, 0, true};
   limits.multi_pv = multi_pv;
   move_time_end = NO_LIMIT;
@@ -298,7 +298,7 @@ bool RunGo(const GoRequest &go) {
     if (best != 0)
       reply = ExpectedReply(best);
     else
-      best = Search(go, reply);
+      best = SearchGo(go, reply);
   }
   // After infinite or ponder, bestmove waits for stop (or ponderhit);
   // either answers at once.

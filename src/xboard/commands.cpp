@@ -46,7 +46,7 @@ bool SetUpGame(const char *fen) {
 }
 
 Next Quit(const char *) { return QUIT; }
-Next Board(const char *) { ShowBoard(); return READ_NEXT; }
+Next Diagram(const char *) { ShowBoard(); return READ_NEXT; }
 Next New(const char *) { SetUpGame(START_FEN); force_mode = false; return NEW_POSITION; }
 Next Go(const char *) { force_mode = false; return ENGINE_TURN; }
 Next Post(const char *) { settings.post = true; return READ_NEXT; }
@@ -194,7 +194,7 @@ struct Command {
 // variant beyond normal chess. Help lists the table as it stands, without
 // the take-back words GUIs send, which come last.
 const Command COMMANDS[] = {
-    {"dummy", Ignore},     {"quit", Quit},         {"board", Board},
+    {"dummy", Ignore},     {"quit", Quit},         {"board", Diagram},
     {"new", New},          {"go", Go},             {"post", Post},
     {"nopost", NoPost},    {"easy", Easy},         {"hard", Hard},
     {"xboard", Xboard},    {"protover", Protover}, {"sd", Depth},

@@ -126,7 +126,7 @@ void Thinking(const ThinkingLine &line) {
   if (settings.post) PrintThinking(line);
 }
 
-SearchResult Search(Kind what, const SearchLimits &limits) {
+SearchResult RunSearch(Kind what, const SearchLimits &limits) {
   kind = what;
   seen = InputArrivals() - 1;  // lines waiting already count
   called_off = false;
@@ -151,7 +151,7 @@ Move EngineMove() {
       return m;
     }
   }
-  SearchResult result = Search(OWN_MOVE, SearchLimits{TimeBudget(), settings.max_depth, 0, false});
+  SearchResult result = RunSearch(OWN_MOVE, SearchLimits{TimeBudget(), settings.max_depth, 0, false});
   if (called_off) return 0;
   last_score = result.score;
   return result.move;
@@ -159,7 +159,7 @@ Move EngineMove() {
 
 bool Analyse() {
   engine_side = pos.side;
-  Search(ANALYSIS, SearchLimits{0, settings.max_depth, 0, true});
+  RunSearch(ANALYSIS, SearchLimits{0, settings.max_depth, 0, true});
   return called_off;
 }
 
@@ -175,7 +175,7 @@ Move Ponder() {
     return 0;
   }
   engine_side = pos.side;
-  SearchResult result = Search(PONDER, SearchLimits{0, settings.max_depth, 0, true});
+  SearchResult result = RunSearch(PONDER, SearchLimits{0, settings.max_depth, 0, true});
   // Ended on its own (the depth limit, a mate): it waits for the reply.
   while (kind == PONDER && !called_off) {
     WaitForArrival(seen);
