@@ -9,12 +9,12 @@
 #include "driver/budget.h"
 #include "driver/gui_gone.h"
 #include "driver/input.h"
+#include "driver/mate.h"
 #include "driver/movetext.h"
 #include "driver/output.h"
 #include "driver/startup.h"
 #include "search/clock.h"
 #include "search/hash.h"
-#include "search/score.h"
 #include "search/think.h"
 #include "uci/words.h"
 
@@ -148,9 +148,10 @@ void PrintInfo(const ThinkingLine &line) {
   int length = std::snprintf(text, sizeof text, "info depth %d seldepth %d", line.depth, search.seldepth);
   if (line.multipv > 0)
     length += std::snprintf(text + length, sizeof text - length, " multipv %d", line.multipv);
+  // The moves of the side to move: its last one mates, or the opponent's.
   int mate_moves = 0;
-  if (line.score > MATE_BOUND) mate_moves = (MATE - line.score + 1) / 2;
-  if (line.score < -MATE_BOUND) mate_moves = -((MATE + line.score) / 2);
+  if (IsMateScore(line.score))
+    mate_moves = line.score > 0 ? (MatePlies(line.score) + 1) / 2 : -(MatePlies(line.score) / 2);
   if (mate_moves != 0)
     length += std::snprintf(text + length, sizeof text - length, " score mate %d", mate_moves);
   else
