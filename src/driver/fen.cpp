@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "board/setup.h"
 #include "driver/game.h"
+#include "driver/number.h"
 #include "driver/startup.h"
 #include "search/hash.h"
 
@@ -97,10 +98,8 @@ void ReadStateFields(const char *p) {
 
   p = SkipSpace(p);
   if (!std::isdigit((unsigned char)*p)) return;
-  int count = 0;
-  for (; std::isdigit((unsigned char)*p); ++p)
-    if (count < FIFTY_LIMIT) count = count * 10 + (*p - '0');
-  if (count < FIFTY_LIMIT) pos.fifty[0] = count;
+  Decimal count = ReadDecimal(p, false, FIFTY_LIMIT);
+  if (count.bounded < FIFTY_LIMIT) pos.fifty[0] = (int)count.bounded;
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "driver/startup.h"
 
-#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include "board/tables.h"
 #include "driver/fen.h"
+#include "driver/number.h"
 #include "driver/output.h"
 #include "search/hash.h"
 #include "search/init.h"
@@ -20,14 +20,9 @@ int HashRequest(int argc, char **argv) {
   if (argc < 2) return DEFAULT_HASH_MB;
   // Read as ParseInt reads (blanks, a minus, the leading digits), but a
   // number of any length is bounded, never wrapped into range.
-  const char *text = argv[1];
-  while (std::isspace((unsigned char)*text)) ++text;
-  if (*text == '-') return MIN_HASH_MB;
-  long long megabytes = 0;
-  while (*text >= '0' && *text <= '9' && megabytes <= MAX_HASH_MB)
-    megabytes = megabytes * 10 + (*text++ - '0');
-  if (megabytes <= MIN_HASH_MB) return MIN_HASH_MB;
-  return megabytes > MAX_HASH_MB ? MAX_HASH_MB : (int)megabytes;
+  Decimal d = ReadDecimal(argv[1], false, MAX_HASH_MB + 1);
+  if (d.negative || d.bounded <= MIN_HASH_MB) return MIN_HASH_MB;
+  return d.bounded > MAX_HASH_MB ? MAX_HASH_MB : (int)d.bounded;
 }
 
 bool BookRequested(int argc, char **argv) {
@@ -60,15 +55,4 @@ void Shutdown(int code) {
   FreeTables();
   FreeHash();
   std::exit(code);
-}
-
-int ParseInt(const char *text) {
-  while (std::isspace((unsigned char)*text)) ++text;
-  bool negative = *text == '-';
-  if (negative) ++text;
-  // Wraps like the 64-bit accumulator it is; only the low 32 bits count.
-  unsigned long long value = 0;
-  while (*text >= '0' && *text <= '9') value = value * 10 + (unsigned long long)(*text++ - '0');
-  if (negative) value = 0 - value;
-  return (int)(unsigned int)value;
 }

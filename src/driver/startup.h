@@ -1,4 +1,4 @@
-// Program start-up and shut-down, and the decimal reader shared by commands.
+// Program start-up and shut-down.
 #ifndef VELMOR_DRIVER_STARTUP_H
 #define VELMOR_DRIVER_STARTUP_H
 
@@ -20,6 +20,5 @@ void StartUp(int argc, char **argv);
 // last decides the book.
 int HashRequest(int argc, char **argv);
 bool BookRequested(int argc, char **argv);
-int ParseInt(const char *text);
 
 #endif

@@ -9,6 +9,7 @@
 #include "driver/game.h"
 #include "driver/input.h"
 #include "driver/movetext.h"
+#include "driver/number.h"
 #include "driver/output.h"
 #include "driver/startup.h"
 #include "xboard/engine_move.h"
@@ -75,9 +76,9 @@ Next Protover(const char *arg) {
 // (0.1, 0.05), read to the millisecond; false when the text is no such
 // number (0., .5, 0.1.2), leaving ms as it was.
 bool ReadIncrement(const char *text, int &ms) {
-  int whole = 0, used = 0;
-  if (std::sscanf(text, "%d%n", &whole, &used) != 1) return false;
-  const char *at = text + used;
+  int whole = 0;
+  const char *at;
+  if (!ScanInt(text, whole, at)) return false;
   long long fraction = 0;
   if (*at == '.') {
     ++at;
@@ -98,15 +99,10 @@ bool ReadIncrement(const char *text, int &ms) {
 // not a number on, the old values stay.
 Next Level(const char *arg) {
   XboardSettings &s = settings;
-  int used = 0;
-  if (std::sscanf(arg, "%d%n", &s.level_moves, &used) == 1) {
-    arg += used;
-    if (std::sscanf(arg, "%d%n", &s.level_minutes, &used) == 1) {
-      arg += used;
+  if (ScanInt(arg, s.level_moves, arg)) {
+    if (ScanInt(arg, s.level_minutes, arg)) {
       s.level_seconds = 0;
-      if (arg[0] == ':' && std::isdigit((unsigned char)arg[1]) &&
-          std::sscanf(arg + 1, "%d%n", &s.level_seconds, &used) == 1)
-        arg += 1 + used;
+      if (arg[0] == ':' && std::isdigit((unsigned char)arg[1])) ScanInt(arg + 1, s.level_seconds, arg);
       ReadIncrement(arg, s.level_increment);
     }
   }
