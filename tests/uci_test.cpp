@@ -151,7 +151,7 @@ const Case CASES[] = {
     {"7k/8/6K1/8/8/8/8/Q7 b - - 0 1", 5},
 };
 
-TEST(DriverUciTest, GoDepthSearchesAsSdAndGo) {
+TEST(UciTest, GoDepthSearchesAsSdAndGo) {
   for (const Case &c : CASES) {
     std::string depth = std::to_string(c.depth);
     std::string xboard_move, uci_move;
@@ -168,7 +168,7 @@ TEST(DriverUciTest, GoDepthSearchesAsSdAndGo) {
   }
 }
 
-TEST(DriverUciTest, UciNewGameClearsTheTables) {
+TEST(UciTest, UciNewGameClearsTheTables) {
   std::string move;
   const char *const SEARCH[] = {"position startpos moves e2e4", "go depth 6"};
   std::vector<Line> fresh = UciLines(RunLines({SEARCH[0], SEARCH[1]}, true), move);
@@ -182,7 +182,7 @@ TEST(DriverUciTest, UciNewGameClearsTheTables) {
   EXPECT_LT(kept.back().nodes, fresh.back().nodes);
 }
 
-TEST(DriverUciTest, MoveTimeLeavesAtMostTenMillisecondsOrATenth) {
+TEST(UciTest, MoveTimeLeavesAtMostTenMillisecondsOrATenth) {
   const int NONE = -1;
   struct {
     const char *go;
@@ -200,7 +200,7 @@ TEST(DriverUciTest, MoveTimeLeavesAtMostTenMillisecondsOrATenth) {
   }
 }
 
-TEST(DriverUciTest, GoBudgetFollowsTheXboardRules) {
+TEST(UciTest, GoBudgetFollowsTheXboardRules) {
   const int NONE = -1;
   struct {
     const char *go;
