@@ -28,7 +28,7 @@ class XboardCommandsTest : public ::testing::Test {
 
   static void StartUpSettings() {
     ResetSettings();
-    force_mode = xboard_mode = analyze_mode = book_on = ponder = false;
+    modes.force_mode = modes.xboard_mode = modes.analyze_mode = book_on = modes.ponder = false;
   }
 
   // Runs the lines; what they wrote.
@@ -134,23 +134,23 @@ TEST_F(XboardCommandsTest, QuitEndsTheLoopWhateverItsCase) {
 
 TEST_F(XboardCommandsTest, ModesAndTheirCommands) {
   Run({"xboard\n"});
-  EXPECT_TRUE(xboard_mode);
-  EXPECT_TRUE(force_mode);
+  EXPECT_TRUE(modes.xboard_mode);
+  EXPECT_TRUE(modes.force_mode);
   Run({"new\n"});
-  EXPECT_FALSE(force_mode);
+  EXPECT_FALSE(modes.force_mode);
   Run({"force\n"});
-  EXPECT_TRUE(force_mode);
+  EXPECT_TRUE(modes.force_mode);
   book_on = true;
   Run({"sd 1\n", "nopost\n", "analyze\n"});
-  EXPECT_TRUE(analyze_mode);
-  EXPECT_TRUE(force_mode);
+  EXPECT_TRUE(modes.analyze_mode);
+  EXPECT_TRUE(modes.force_mode);
   EXPECT_FALSE(book_on);
   Run({"go\n"});
-  EXPECT_FALSE(force_mode);
+  EXPECT_FALSE(modes.force_mode);
   EXPECT_EQ(game_line.index, 0);  // analysis plays nothing
   Run({"exit\n"});
-  EXPECT_FALSE(analyze_mode);
-  EXPECT_TRUE(force_mode);
+  EXPECT_FALSE(modes.analyze_mode);
+  EXPECT_TRUE(modes.force_mode);
   EXPECT_FALSE(book_on);
   EXPECT_EQ(game_line.index, 0);
 }
@@ -211,7 +211,7 @@ TEST_F(XboardCommandsTest, UnmoveAndItsLimit) {
   EXPECT_EQ(Run({"unmove\n"}), "");
   EXPECT_EQ(game_state, IN_PROGRESS);
   EXPECT_EQ(game_line.index, 3);
-  EXPECT_TRUE(force_mode);
+  EXPECT_TRUE(modes.force_mode);
 }
 
 // The resignation rule reads the last search's score: no score of an

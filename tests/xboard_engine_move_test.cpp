@@ -67,13 +67,13 @@ TEST_F(EngineMoveTest, ASearchWithinTheSettingsGivesTheMoveAndKeepsItsScore) {
   EXPECT_EQ(output, "");  // post is off
   EXPECT_EQ(search.iter_depth, 4);
   EXPECT_EQ(m, root_list.moves[0].move);
-  EXPECT_EQ(engine_side, WHITE);
+  EXPECT_EQ(modes.engine_side, WHITE);
   EXPECT_EQ(last_score, Think(SearchLimits{100000000, 3, 0, false}, nullptr, nullptr).score);
   // Black to move: the engine plays Black.
   ASSERT_TRUE(Position("k7/8/1K6/8/8/8/8/7R b - - 0 1"));
   settings.max_depth = 4;
   Answer();
-  EXPECT_EQ(engine_side, BLACK);
+  EXPECT_EQ(modes.engine_side, BLACK);
   EXPECT_EQ(last_score, -30998);
 }
 

@@ -142,7 +142,7 @@ SearchResult RunSearch(Kind what, const SearchLimits &limits) {
 }  // namespace
 
 Move EngineMove() {
-  engine_side = pos.side;
+  modes.engine_side = pos.side;
   if (book_on) {
     Move m = book.BookMove();
     if (m) {
@@ -158,7 +158,7 @@ Move EngineMove() {
 }
 
 bool Analyse() {
-  engine_side = pos.side;
+  modes.engine_side = pos.side;
   RunSearch(ANALYSIS, SearchLimits{0, settings.max_depth, 0, true});
   return called_off;
 }
@@ -174,7 +174,7 @@ Move Ponder() {
     TakeBack();
     return 0;
   }
-  engine_side = pos.side;
+  modes.engine_side = pos.side;
   SearchResult result = RunSearch(PONDER, SearchLimits{0, settings.max_depth, 0, true});
   // Ended on its own (the depth limit, a mate): it waits for the reply.
   while (kind == PONDER && !called_off) {
