@@ -166,7 +166,7 @@ void StartEngine(bool book) {
 void ResetEngine() {
   std::srand(1);
   modes = XboardModes{};
-  book_on = book_switch;
+  engine_options.book_on = book_switch;
   last_score = 0;
   ResetSettings();
   if (!SetFen(START_FEN)) Fail("the start position was refused");

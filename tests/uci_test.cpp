@@ -47,7 +47,7 @@ std::string RunLines(std::initializer_list<std::string> lines, bool uci) {
   // The same keys and a fresh table for both modes.
   InitTestEngine();
   ResetSettings();
-  modes.force_mode = modes.xboard_mode = modes.analyze_mode = book_on = false;
+  modes.force_mode = modes.xboard_mode = modes.analyze_mode = engine_options.book_on = false;
   ::testing::internal::CaptureStdout();
   for (const std::string &line : lines) uci ? UciExecute(line.c_str()) : ExecuteLine(line.c_str());
   return ::testing::internal::GetCapturedStdout();

@@ -28,7 +28,7 @@ class XboardCommandsTest : public ::testing::Test {
 
   static void StartUpSettings() {
     ResetSettings();
-    modes.force_mode = modes.xboard_mode = modes.analyze_mode = book_on = modes.ponder = false;
+    modes.force_mode = modes.xboard_mode = modes.analyze_mode = engine_options.book_on = modes.ponder = false;
   }
 
   // Runs the lines; what they wrote.
@@ -140,18 +140,18 @@ TEST_F(XboardCommandsTest, ModesAndTheirCommands) {
   EXPECT_FALSE(modes.force_mode);
   Run({"force\n"});
   EXPECT_TRUE(modes.force_mode);
-  book_on = true;
+  engine_options.book_on = true;
   Run({"sd 1\n", "nopost\n", "analyze\n"});
   EXPECT_TRUE(modes.analyze_mode);
   EXPECT_TRUE(modes.force_mode);
-  EXPECT_FALSE(book_on);
+  EXPECT_FALSE(engine_options.book_on);
   Run({"go\n"});
   EXPECT_FALSE(modes.force_mode);
   EXPECT_EQ(game_line.index, 0);  // analysis plays nothing
   Run({"exit\n"});
   EXPECT_FALSE(modes.analyze_mode);
   EXPECT_TRUE(modes.force_mode);
-  EXPECT_FALSE(book_on);
+  EXPECT_FALSE(engine_options.book_on);
   EXPECT_EQ(game_line.index, 0);
 }
 

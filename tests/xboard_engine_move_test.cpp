@@ -32,7 +32,7 @@ class EngineMoveTest : public ::testing::Test {
 
 TEST_F(EngineMoveTest, TheBookAnswersKnownPositionsWithoutSearching) {
   ASSERT_TRUE(Position(START));
-  book_on = true;
+  engine_options.book_on = true;
   settings.post = true;
   search.nodes = 12345;
   last_score = -700;
@@ -43,7 +43,7 @@ TEST_F(EngineMoveTest, TheBookAnswersKnownPositionsWithoutSearching) {
   EXPECT_EQ(last_score, -700);  // a book move keeps the last search's score
   // Out of the book it searches as usual.
   ASSERT_TRUE(Position("4k3/8/8/8/8/8/4P3/R3K3 w - - 0 1"));
-  book_on = true;
+  engine_options.book_on = true;
   settings.post = true;
   settings.max_depth = 2;
   m = Answer();
@@ -54,7 +54,7 @@ TEST_F(EngineMoveTest, TheBookAnswersKnownPositionsWithoutSearching) {
 
 TEST_F(EngineMoveTest, BookLineIsPrintedEvenWithThinkingOff) {
   ASSERT_TRUE(Position(START));
-  book_on = true;
+  engine_options.book_on = true;
   Answer();
   EXPECT_EQ(output, "0 0 0 0 (Book)\n");
 }

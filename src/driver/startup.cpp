@@ -11,8 +11,7 @@
 #include "search/hash.h"
 #include "search/init.h"
 
-bool book_on = false;
-int hash_request = DEFAULT_HASH_MB;
+EngineOptions engine_options;
 const char ENGINE_NAME[] = "Velmor v1.3 QT";
 const char START_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -37,13 +36,13 @@ void StartUp(int argc, char **argv) {
   std::signal(SIGPIPE, SIG_IGN);
   // Keys drawn from the time in seconds differ from run to run; the book's
   // draws continue the same sequence.
-  hash_request = HashRequest(argc, argv);
-  int megabytes = InitEngine(hash_request, (unsigned)std::time(nullptr));
-  book_on = BookRequested(argc, argv);
+  engine_options.hash_request = HashRequest(argc, argv);
+  int megabytes = InitEngine(engine_options.hash_request, (unsigned)std::time(nullptr));
+  engine_options.book_on = BookRequested(argc, argv);
 
   PrintLine("\n%s by Harnek [01/27/05]", ENGINE_NAME);
   PrintLine("v1.3 additions by Tollin   [07/07/10]");
-  PrintLine(book_on ? "internal book is on" : "internal book is off");
+  PrintLine(engine_options.book_on ? "internal book is on" : "internal book is off");
   // The features wait for protover: a GUI reads done=1 as the end of its
   // start-up, and before protover it allows only done=0.
   PrintLine("%d mb hash\n", megabytes);

@@ -295,7 +295,7 @@ bool RunGo(const GoRequest &go) {
   if (root_list.count > 0) {
     // The book knows nothing of searchmoves: it could answer a move left
     // out.
-    if (book_on && !go.infinite && go.search_moves.empty()) best = book.BookMove();
+    if (engine_options.book_on && !go.infinite && go.search_moves.empty()) best = book.BookMove();
     if (best != 0)
       reply = ExpectedReply(best);
     else

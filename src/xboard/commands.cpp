@@ -141,7 +141,7 @@ Next SetBoard(const char *arg) {
 Next Analyze(const char *) {
   modes.analyze_mode = true;
   modes.force_mode = true;
-  book_on = false;
+  engine_options.book_on = false;
   return ENGINE_TURN;
 }
 

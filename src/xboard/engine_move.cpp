@@ -143,7 +143,7 @@ SearchResult RunSearch(Kind what, const SearchLimits &limits) {
 
 Move EngineMove() {
   modes.engine_side = pos.side;
-  if (book_on) {
+  if (engine_options.book_on) {
     Move m = book.BookMove();
     if (m) {
       expected_reply = 0;
