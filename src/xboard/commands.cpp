@@ -251,9 +251,9 @@ void PlayEngineMove(Move m) {
   if (GameOver()) {
     PrintResult();
   } else {
-    int opponent = modes.engine_side ^ BLACK;
-    if (last_score < RESIGN_SCORE && pos.pcount[opponent] - pos.pcount[modes.engine_side] > RESIGN_MATERIAL_GAP) {
-      game_state = modes.engine_side == WHITE ? WHITE_RESIGNS : BLACK_RESIGNS;
+    int own = modes.engine_side, opponent = own ^ BLACK;
+    if (last_score < RESIGN_SCORE && pos.pcount[opponent] - pos.pcount[own] > RESIGN_MATERIAL_GAP) {
+      game_state = own == WHITE ? WHITE_RESIGNS : BLACK_RESIGNS;
       PrintResult();
     }
   }
