@@ -165,9 +165,8 @@ void StartEngine(bool book) {
 
 void ResetEngine() {
   std::srand(1);
-  force_mode = xboard_mode = analyze_mode = ponder = false;
-  book_on = book_switch;
-  engine_side = WHITE;
+  modes = XboardModes{};
+  engine_options.book_on = book_switch;
   last_score = 0;
   ResetSettings();
   if (!SetFen(START_FEN)) Fail("the start position was refused");

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <vector>
+#include "driver/number.h"
 #include "driver/output.h"
 #include "driver/startup.h"
 

@@ -8,7 +8,7 @@ SRC_DIR
 Every quoted include, and every one in angle brackets that names a room,
 must name a room ("room/file.h") that the including file's room may use;
 the files in a room's subdirectories count as the room's. A room missing
-from the table fails too, so that a new one (a second protocol's front
+from the table fails too, so that a new one (a third protocol's front
 end, say) states its place. The table is checked first on small trees of
 its own, so that a checker that lets everything through fails as well.
 """
@@ -92,8 +92,8 @@ CASES = [
     ("book/book.cpp", "driver/movetext.h", False),
     ("book/book.cpp", "search/think.h", False),
     ("search/think.cpp", "book/book.h", False),
-    ("driver/commands.cpp", "book/book.h", True),
-    ("driver/commands.cpp", "search/think.h", True),
+    ("driver/budget.cpp", "book/book.h", True),
+    ("driver/budget.cpp", "search/think.h", True),
     ("board/gen.cpp", "gen.h", False),
     ("driver/budget.cpp", "uci/go.h", False),
     ("driver/startup.cpp", "xboard/settings.h", False),
@@ -105,7 +105,7 @@ CASES = [
     ("main/main.cpp", "xboard/commands.h", True),
     ("main/main.cpp", "uci/uci.h", True),
     ("xboard/commands.cpp", "main/main.h", False),
-    ("vbord/loop.cpp", "board/board.h", False),
+    ("proto/loop.cpp", "board/board.h", False),
     ("search/think.cpp", "<driver/output.h>", False),
     ("search/think.cpp", "<board/board.h>", True),
     ("board/gen.cpp", "<sys/mman.h>", True),

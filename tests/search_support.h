@@ -31,7 +31,7 @@ inline const char *const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w 
 inline void QuietSettings() {
   ResetSettings();
   settings.post = false;
-  book_on = false;
+  engine_options.book_on = false;
   search.time_up = 0;
 }
 

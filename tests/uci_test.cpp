@@ -47,7 +47,7 @@ std::string RunLines(std::initializer_list<std::string> lines, bool uci) {
   // The same keys and a fresh table for both modes.
   InitTestEngine();
   ResetSettings();
-  force_mode = xboard_mode = analyze_mode = book_on = false;
+  modes.force_mode = modes.xboard_mode = modes.analyze_mode = engine_options.book_on = false;
   ::testing::internal::CaptureStdout();
   for (const std::string &line : lines) uci ? UciExecute(line.c_str()) : ExecuteLine(line.c_str());
   return ::testing::internal::GetCapturedStdout();
@@ -151,7 +151,7 @@ const Case CASES[] = {
     {"7k/8/6K1/8/8/8/8/Q7 b - - 0 1", 5},
 };
 
-TEST(DriverUciTest, GoDepthSearchesAsSdAndGo) {
+TEST(UciTest, GoDepthSearchesAsSdAndGo) {
   for (const Case &c : CASES) {
     std::string depth = std::to_string(c.depth);
     std::string xboard_move, uci_move;
@@ -168,7 +168,7 @@ TEST(DriverUciTest, GoDepthSearchesAsSdAndGo) {
   }
 }
 
-TEST(DriverUciTest, UciNewGameClearsTheTables) {
+TEST(UciTest, UciNewGameClearsTheTables) {
   std::string move;
   const char *const SEARCH[] = {"position startpos moves e2e4", "go depth 6"};
   std::vector<Line> fresh = UciLines(RunLines({SEARCH[0], SEARCH[1]}, true), move);
@@ -182,7 +182,7 @@ TEST(DriverUciTest, UciNewGameClearsTheTables) {
   EXPECT_LT(kept.back().nodes, fresh.back().nodes);
 }
 
-TEST(DriverUciTest, MoveTimeLeavesAtMostTenMillisecondsOrATenth) {
+TEST(UciTest, MoveTimeLeavesAtMostTenMillisecondsOrATenth) {
   const int NONE = -1;
   struct {
     const char *go;
@@ -200,7 +200,7 @@ TEST(DriverUciTest, MoveTimeLeavesAtMostTenMillisecondsOrATenth) {
   }
 }
 
-TEST(DriverUciTest, GoBudgetFollowsTheXboardRules) {
+TEST(UciTest, GoBudgetFollowsTheXboardRules) {
   const int NONE = -1;
   struct {
     const char *go;

@@ -16,7 +16,7 @@
 
 namespace {
 
-class DriverCommandsTest : public ::testing::Test {
+class XboardCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitTestEngine();
@@ -28,7 +28,7 @@ class DriverCommandsTest : public ::testing::Test {
 
   static void StartUpSettings() {
     ResetSettings();
-    force_mode = xboard_mode = analyze_mode = book_on = ponder = false;
+    modes.force_mode = modes.xboard_mode = modes.analyze_mode = engine_options.book_on = modes.ponder = false;
   }
 
   // Runs the lines; what they wrote.
@@ -79,7 +79,7 @@ const Level LEVELS[] = {
     {"level 0 5 -0.1\n", 0, 5, 0, -100, 0, 2},
 };
 
-TEST_F(DriverCommandsTest, LevelReadsMinutesOrMinutesAndSeconds) {
+TEST_F(XboardCommandsTest, LevelReadsMinutesOrMinutesAndSeconds) {
   for (const Level &c : LEVELS) {
     SCOPED_TRACE(c.line);
     ExecuteLine(c.line);
@@ -93,7 +93,7 @@ TEST_F(DriverCommandsTest, LevelReadsMinutesOrMinutesAndSeconds) {
 }
 
 // An xboard control gives the budget of the same control sent by UCI.
-TEST_F(DriverCommandsTest, LevelBudgetsMatchUciClocks) {
+TEST_F(XboardCommandsTest, LevelBudgetsMatchUciClocks) {
   struct {
     const char *level, *time, *go;
   } cases[] = {
@@ -111,7 +111,7 @@ TEST_F(DriverCommandsTest, LevelBudgetsMatchUciClocks) {
   }
 }
 
-TEST_F(DriverCommandsTest, NumericSettings) {
+TEST_F(XboardCommandsTest, NumericSettings) {
   EXPECT_FALSE(settings.clock_known);
   EXPECT_EQ(Run({"sd 5\n", "st 10\n", "time 12345\n", "otim 999\n", "nopost\n"}), "");
   EXPECT_TRUE(settings.clock_known);
@@ -125,37 +125,37 @@ TEST_F(DriverCommandsTest, NumericSettings) {
   EXPECT_TRUE(settings.post);
 }
 
-TEST_F(DriverCommandsTest, QuitEndsTheLoopWhateverItsCase) {
+TEST_F(XboardCommandsTest, QuitEndsTheLoopWhateverItsCase) {
   EXPECT_FALSE(ExecuteLine("quit\n"));
   EXPECT_FALSE(ExecuteLine("  QUIT extra\n"));
   EXPECT_TRUE(ExecuteLine("quitx\n"));
   EXPECT_TRUE(ExecuteLine("\n"));
 }
 
-TEST_F(DriverCommandsTest, ModesAndTheirCommands) {
+TEST_F(XboardCommandsTest, ModesAndTheirCommands) {
   Run({"xboard\n"});
-  EXPECT_TRUE(xboard_mode);
-  EXPECT_TRUE(force_mode);
+  EXPECT_TRUE(modes.xboard_mode);
+  EXPECT_TRUE(modes.force_mode);
   Run({"new\n"});
-  EXPECT_FALSE(force_mode);
+  EXPECT_FALSE(modes.force_mode);
   Run({"force\n"});
-  EXPECT_TRUE(force_mode);
-  book_on = true;
+  EXPECT_TRUE(modes.force_mode);
+  engine_options.book_on = true;
   Run({"sd 1\n", "nopost\n", "analyze\n"});
-  EXPECT_TRUE(analyze_mode);
-  EXPECT_TRUE(force_mode);
-  EXPECT_FALSE(book_on);
+  EXPECT_TRUE(modes.analyze_mode);
+  EXPECT_TRUE(modes.force_mode);
+  EXPECT_FALSE(engine_options.book_on);
   Run({"go\n"});
-  EXPECT_FALSE(force_mode);
+  EXPECT_FALSE(modes.force_mode);
   EXPECT_EQ(game_line.index, 0);  // analysis plays nothing
   Run({"exit\n"});
-  EXPECT_FALSE(analyze_mode);
-  EXPECT_TRUE(force_mode);
-  EXPECT_FALSE(book_on);
+  EXPECT_FALSE(modes.analyze_mode);
+  EXPECT_TRUE(modes.force_mode);
+  EXPECT_FALSE(engine_options.book_on);
   EXPECT_EQ(game_line.index, 0);
 }
 
-TEST_F(DriverCommandsTest, MovesToGoCountDownAfterEachEngineMove) {
+TEST_F(XboardCommandsTest, MovesToGoCountDownAfterEachEngineMove) {
   Run({"xboard\n", "nopost\n", "sd 1\n", "level 3 5 0\n"});
   const int after[] = {2, 1, 3, 2};
   for (int expected : after) {
@@ -168,7 +168,7 @@ TEST_F(DriverCommandsTest, MovesToGoCountDownAfterEachEngineMove) {
   EXPECT_EQ(settings.moves_left, 0);
 }
 
-TEST_F(DriverCommandsTest, NoMovesOnceTheGameIsStopped) {
+TEST_F(XboardCommandsTest, NoMovesOnceTheGameIsStopped) {
   Run({"xboard\n", "result 1-0\n"});
   EXPECT_EQ(game_state, STOPPED);
   EXPECT_EQ(Run({"e2e4\n", "go\n"}), "Illegal move: e2e4\n");
@@ -192,7 +192,7 @@ const TakeBackCase TAKE_BACKS[] = {
     {"remove\n", 3, 1, ""},
 };
 
-TEST_F(DriverCommandsTest, UndoAndRemoveAndTheirLimits) {
+TEST_F(XboardCommandsTest, UndoAndRemoveAndTheirLimits) {
   const char *const GAME[] = {"e2e4\n", "e7e5\n", "g1f3\n"};
   for (const TakeBackCase &c : TAKE_BACKS) {
     SCOPED_TRACE(c.line);
@@ -204,19 +204,19 @@ TEST_F(DriverCommandsTest, UndoAndRemoveAndTheirLimits) {
   }
 }
 
-TEST_F(DriverCommandsTest, UnmoveAndItsLimit) {
+TEST_F(XboardCommandsTest, UnmoveAndItsLimit) {
   EXPECT_EQ(Run({"force\n", "unmove\n"}), "Not enough history\n");
   Run({"f2f3\n", "e7e5\n", "g2g4\n", "d8h4\n"});
   EXPECT_EQ(game_state, WHITE_MATED);
   EXPECT_EQ(Run({"unmove\n"}), "");
   EXPECT_EQ(game_state, IN_PROGRESS);
   EXPECT_EQ(game_line.index, 3);
-  EXPECT_TRUE(force_mode);
+  EXPECT_TRUE(modes.force_mode);
 }
 
 // The resignation rule reads the last search's score: no score of an
 // earlier game may survive into a new one, however it is set up.
-TEST_F(DriverCommandsTest, EveryNewPositionForgetsTheLastScore) {
+TEST_F(XboardCommandsTest, EveryNewPositionForgetsTheLastScore) {
   for (const char *line : {"new\n", "setboard 8/8/8/8/8/8/8/K6k w\n", "setboard 8/8/8/8/8/8/8/K6k x\n",
                            "variant nocastle\n", "variant normal\n"}) {
     last_score = -1000;
@@ -229,7 +229,7 @@ TEST_F(DriverCommandsTest, EveryNewPositionForgetsTheLastScore) {
   last_score = 0;
 }
 
-TEST_F(DriverCommandsTest, SetboardTakesTheRestOfTheLine) {
+TEST_F(XboardCommandsTest, SetboardTakesTheRestOfTheLine) {
   EXPECT_EQ(Run({"setboard 8/8/8/8/8/8/8/K6k b - - 12 40\n"}), "");
   EXPECT_EQ(pos.side, BLACK);
   EXPECT_EQ(pos.fifty[0], 12);

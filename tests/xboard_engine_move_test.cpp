@@ -32,7 +32,7 @@ class EngineMoveTest : public ::testing::Test {
 
 TEST_F(EngineMoveTest, TheBookAnswersKnownPositionsWithoutSearching) {
   ASSERT_TRUE(Position(START));
-  book_on = true;
+  engine_options.book_on = true;
   settings.post = true;
   search.nodes = 12345;
   last_score = -700;
@@ -43,7 +43,7 @@ TEST_F(EngineMoveTest, TheBookAnswersKnownPositionsWithoutSearching) {
   EXPECT_EQ(last_score, -700);  // a book move keeps the last search's score
   // Out of the book it searches as usual.
   ASSERT_TRUE(Position("4k3/8/8/8/8/8/4P3/R3K3 w - - 0 1"));
-  book_on = true;
+  engine_options.book_on = true;
   settings.post = true;
   settings.max_depth = 2;
   m = Answer();
@@ -54,7 +54,7 @@ TEST_F(EngineMoveTest, TheBookAnswersKnownPositionsWithoutSearching) {
 
 TEST_F(EngineMoveTest, BookLineIsPrintedEvenWithThinkingOff) {
   ASSERT_TRUE(Position(START));
-  book_on = true;
+  engine_options.book_on = true;
   Answer();
   EXPECT_EQ(output, "0 0 0 0 (Book)\n");
 }
@@ -67,13 +67,13 @@ TEST_F(EngineMoveTest, ASearchWithinTheSettingsGivesTheMoveAndKeepsItsScore) {
   EXPECT_EQ(output, "");  // post is off
   EXPECT_EQ(search.iter_depth, 4);
   EXPECT_EQ(m, root_list.moves[0].move);
-  EXPECT_EQ(engine_side, WHITE);
+  EXPECT_EQ(modes.engine_side, WHITE);
   EXPECT_EQ(last_score, Think(SearchLimits{100000000, 3, 0, false}, nullptr, nullptr).score);
   // Black to move: the engine plays Black.
   ASSERT_TRUE(Position("k7/8/1K6/8/8/8/8/7R b - - 0 1"));
   settings.max_depth = 4;
   Answer();
-  EXPECT_EQ(engine_side, BLACK);
+  EXPECT_EQ(modes.engine_side, BLACK);
   EXPECT_EQ(last_score, -30998);
 }
 

@@ -73,8 +73,8 @@ namespace {
 
 // What set-up admits and every legal move keeps.
 std::string RuleFault(int ply) {
-  for (int s = 0; s < 64; ++s)
-    if (TypeOf(pos.board[s]) == PAWN && (s < 8 || s >= 56)) return Text("pawn on square %d", s);
+  int pawn = PawnOnEndRank();
+  if (pawn >= 0) return Text("pawn on square %d", pawn);
   if (Attacked(pos.side == WHITE ? pos.bking : pos.wking, pos.side)) return "the side not to move is in check";
   const int rights[4][3] = {{CASTLE_WK, E1, H1}, {CASTLE_WQ, E1, A1}, {CASTLE_BK, E8, H8}, {CASTLE_BQ, E8, A8}};
   for (auto &r : rights) {

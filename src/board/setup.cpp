@@ -18,7 +18,30 @@ bool EnPassantPossible(int e) {
   return (file > 0 && pos.board[stepped - 1] == own) || (file < 7 && pos.board[stepped + 1] == own);
 }
 
+int PawnOnEndRank() {
+  for (int sq = 0; sq < 64; ++sq)
+    if (TypeOf(pos.board[sq]) == PAWN && (sq < 8 || sq >= 56)) return sq;
+  return -1;
+}
+
 namespace {
+
+// What the placement alone breaks, before any other form is built.
+const char *PlacementFault() {
+  if (PawnOnEndRank() >= 0) return "no pawns on first or last rank";
+  int count[16] = {0};
+  for (int sq = 0; sq < 64; ++sq) ++count[pos.board[sq]];
+  if (count[WK] != 1 || count[BK] != 1) return "each side must have exactly one king";
+  for (int s = WHITE; s <= BLACK; s += BLACK) {
+    int extra = count[s + WP];
+    if (count[s + WN] > 2) extra += count[s + WN] - 2;
+    if (count[s + WB] > 2) extra += count[s + WB] - 2;
+    if (count[s + WR] > 2) extra += count[s + WR] - 2;
+    if (count[s + WQ] > 1) extra += count[s + WQ] - 1;
+    if (extra > 8) return "maximum 8 pawns plus promoted pieces";
+  }
+  return nullptr;
+}
 
 // Every derived form of the board state, from board alone.
 void RebuildBoardState() {
@@ -65,6 +88,7 @@ bool EnPassantShieldsKing() {
 }  // namespace
 
 const char *SetUpPosition() {
+  if (const char *fault = PlacementFault()) return fault;
   RebuildBoardState();
   if (pos.side == WHITE ? Attacked(pos.bking, WHITE) : Attacked(pos.wking, BLACK)) return "side not moving is in check";
   if (pos.ep[0] && EnPassantShieldsKing()) return "ep square gives illegal position";

@@ -8,10 +8,12 @@
 // square e, behind the pawn that has just stepped past it: the one rule for
 // an en passant square, at set-up and in the whole-board check.
 bool EnPassantPossible(int e);
+// The first square from a1 on where a pawn stands on the first or last
+// rank, or -1: a rule of set-up and of the whole-board check.
+int PawnOnEndRank();
 // Rebuilds every other form of the position from its fields and starts the
 // game line at it, with its legal moves in the root list. The message when
-// no legal game can reach it (the board is then undefined), else null; the
-// rules of the placement itself (kings, pawns, men) are the reader's.
+// no legal game can reach it (the board is then undefined), else null.
 const char *SetUpPosition();
 
 #endif

@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "board/setup.h"
 #include "driver/game.h"
+#include "driver/number.h"
 #include "driver/startup.h"
 #include "search/hash.h"
 #include "search/tables.h"
@@ -98,10 +99,8 @@ void ReadStateFields(const char *p) {
 
   p = SkipSpace(p);
   if (!std::isdigit((unsigned char)*p)) return;
-  int count = 0;
-  for (; std::isdigit((unsigned char)*p); ++p)
-    if (count < FIFTY_LIMIT) count = count * 10 + (*p - '0');
-  if (count < FIFTY_LIMIT) pos.fifty[0] = count;
+  Decimal count = ReadDecimal(p, false, FIFTY_LIMIT);
+  if (count.bounded < FIFTY_LIMIT) pos.fifty[0] = (int)count.bounded;
 }
 
 }  // namespace
@@ -121,7 +120,6 @@ const char *SetUpFen(const char *fen) {
   pos.castle[0] = pos.ep[0] = pos.fifty[0] = 0;
   ReadStateFields(p + 1);
 
-  if (!ValidateFen()) return fen_error;
   return SetUpPosition();
 }
 
@@ -140,32 +138,4 @@ bool SetFen(const char *fen) {
   SetFen(START_FEN);
   std::strcpy(fen_error, message);
   return false;
-}
-
-bool ValidateFen() {
-  int count[16] = {0};
-  for (int sq = 0; sq < 64; ++sq) {
-    int code = pos.board[sq];
-    if (TypeOf(code) == PAWN && (sq < 8 || sq >= 56)) {
-      std::strcpy(fen_error, "no pawns on first or last rank");
-      return false;
-    }
-    ++count[code];
-  }
-  if (count[WK] != 1 || count[BK] != 1) {
-    std::strcpy(fen_error, "each side must have exactly one king");
-    return false;
-  }
-  for (int s = WHITE; s <= BLACK; s += BLACK) {
-    int extra = count[s + WP];
-    if (count[s + WN] > 2) extra += count[s + WN] - 2;
-    if (count[s + WB] > 2) extra += count[s + WB] - 2;
-    if (count[s + WR] > 2) extra += count[s + WR] - 2;
-    if (count[s + WQ] > 1) extra += count[s + WQ] - 1;
-    if (extra > 8) {
-      std::strcpy(fen_error, "maximum 8 pawns plus promoted pieces");
-      return false;
-    }
-  }
-  return true;
 }

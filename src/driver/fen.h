@@ -11,6 +11,5 @@ bool SetFen(const char *fen);
 // undefined), else null. A position without a legal move is set up; the
 // tables and the game's result are left as they are.
 const char *SetUpFen(const char *fen);
-bool ValidateFen();
 
 #endif

@@ -1,18 +1,17 @@
 #include "driver/startup.h"
 
-#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include "board/tables.h"
 #include "driver/fen.h"
+#include "driver/number.h"
 #include "driver/output.h"
 #include "search/hash.h"
 #include "search/init.h"
 
-bool book_on = false;
-int hash_request = DEFAULT_HASH_MB;
+EngineOptions engine_options;
 const char ENGINE_NAME[] = "Velmor v1.3 QT";
 const char START_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -20,14 +19,9 @@ int HashRequest(int argc, char **argv) {
   if (argc < 2) return DEFAULT_HASH_MB;
   // Read as ParseInt reads (blanks, a minus, the leading digits), but a
   // number of any length is bounded, never wrapped into range.
-  const char *text = argv[1];
-  while (std::isspace((unsigned char)*text)) ++text;
-  if (*text == '-') return MIN_HASH_MB;
-  long long megabytes = 0;
-  while (*text >= '0' && *text <= '9' && megabytes <= MAX_HASH_MB)
-    megabytes = megabytes * 10 + (*text++ - '0');
-  if (megabytes <= MIN_HASH_MB) return MIN_HASH_MB;
-  return megabytes > MAX_HASH_MB ? MAX_HASH_MB : (int)megabytes;
+  Decimal d = ReadDecimal(argv[1], false, MAX_HASH_MB + 1);
+  if (d.negative || d.bounded <= MIN_HASH_MB) return MIN_HASH_MB;
+  return d.bounded > MAX_HASH_MB ? MAX_HASH_MB : (int)d.bounded;
 }
 
 bool BookRequested(int argc, char **argv) {
@@ -42,13 +36,13 @@ void StartUp(int argc, char **argv) {
   std::signal(SIGPIPE, SIG_IGN);
   // Keys drawn from the time in seconds differ from run to run; the book's
   // draws continue the same sequence.
-  hash_request = HashRequest(argc, argv);
-  int megabytes = InitEngine(hash_request, (unsigned)std::time(nullptr));
-  book_on = BookRequested(argc, argv);
+  engine_options.hash_request = HashRequest(argc, argv);
+  int megabytes = InitEngine(engine_options.hash_request, (unsigned)std::time(nullptr));
+  engine_options.book_on = BookRequested(argc, argv);
 
   PrintLine("\n%s by Harnek [01/27/05]", ENGINE_NAME);
   PrintLine("v1.3 additions by Tollin   [07/07/10]");
-  PrintLine(book_on ? "internal book is on" : "internal book is off");
+  PrintLine(engine_options.book_on ? "internal book is on" : "internal book is off");
   // The features wait for protover: a GUI reads done=1 as the end of its
   // start-up, and before protover it allows only done=0.
   PrintLine("%d mb hash\n", megabytes);
@@ -60,15 +54,4 @@ void Shutdown(int code) {
   FreeTables();
   FreeHash();
   std::exit(code);
-}
-
-int ParseInt(const char *text) {
-  while (std::isspace((unsigned char)*text)) ++text;
-  bool negative = *text == '-';
-  if (negative) ++text;
-  // Wraps like the 64-bit accumulator it is; only the low 32 bits count.
-  unsigned long long value = 0;
-  while (*text >= '0' && *text <= '9') value = value * 10 + (unsigned long long)(*text++ - '0');
-  if (negative) value = 0 - value;
-  return (int)(unsigned int)value;
 }

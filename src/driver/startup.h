@@ -1,14 +1,20 @@
-// Program start-up and shut-down, and the decimal reader shared by commands.
+// Program start-up and shut-down.
 #ifndef VELMOR_DRIVER_STARTUP_H
 #define VELMOR_DRIVER_STARTUP_H
 
-extern bool book_on;
 const int DEFAULT_HASH_MB = 16;
 const int MIN_HASH_MB = 4;
 // The table sizing counts bytes in 32 bits: 2048 MB is the largest table
 // it can make, and larger requests would overflow it.
 const int MAX_HASH_MB = 2048;
-extern int hash_request;  // the command line's size in megabytes, as bounded
+
+// What the command line asked for, as both front ends read it; each may
+// turn the book off or on since.
+struct EngineOptions {
+  bool book_on = false;
+  int hash_request = DEFAULT_HASH_MB;  // in megabytes, as bounded
+};
+extern EngineOptions engine_options;
 extern const char ENGINE_NAME[];  // "Velmor v1.3 QT"
 extern const char START_FEN[];
 
@@ -20,6 +26,5 @@ void StartUp(int argc, char **argv);
 // last decides the book.
 int HashRequest(int argc, char **argv);
 bool BookRequested(int argc, char **argv);
-int ParseInt(const char *text);
 
 #endif

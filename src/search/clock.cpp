@@ -23,3 +23,8 @@ void CheckTime() {
   bool counted = search.limits.max_nodes != 0 && search.nodes >= search.limits.max_nodes;
   search.time_up = spent || counted ? 1 : 0;
 }
+
+void SetTimeBudget(int budget_ms) {
+  search.limits.budget_ms = budget_ms;
+  search.limits.infinite = false;
+}

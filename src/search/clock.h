@@ -11,5 +11,8 @@ long long GetTime();
 int ElapsedSince(long long start);
 // Sets time_up when the stop hook asks for it or a limit is spent.
 void CheckTime();
+// Makes the running search a timed one, budget_ms from its start: for a
+// stop hook that learns of a clock meanwhile (a ponder move played).
+void SetTimeBudget(int budget_ms);
 
 #endif

@@ -9,12 +9,12 @@
 #include "driver/budget.h"
 #include "driver/gui_gone.h"
 #include "driver/input.h"
+#include "driver/mate.h"
 #include "driver/movetext.h"
 #include "driver/output.h"
 #include "driver/startup.h"
 #include "search/clock.h"
 #include "search/hash.h"
-#include "search/score.h"
 #include "search/think.h"
 #include "uci/words.h"
 
@@ -84,15 +84,14 @@ void PrintStatus(int depth, int deepest, unsigned long long count, int elapsed_m
             count, Nps(count, elapsed_ms), elapsed_ms, HashFull());
 }
 
-// The clock of the go from ms after start_time on: the budget into limits,
-// movetime's end kept here.
-void StartClock(const GoRequest &go, SearchLimits &limits, int from_ms) {
+// The clock of the go from ms after start_time on: movetime's end kept
+// here, and the budget from the start into budget_ms when go gives one.
+bool StartClock(const GoRequest &go, int from_ms, int &budget_ms) {
   int budget, limit;
-  if (GoBudget(go, pos.side, budget)) {
-    limits.infinite = false;
-    limits.budget_ms = Clamped((long long)from_ms + budget);
-  }
   if (MoveTimeLimit(go, limit)) move_time_end = Clamped((long long)from_ms + limit);
+  if (!GoBudget(go, pos.side, budget)) return false;
+  budget_ms = Clamped((long long)from_ms + budget);
+  return true;
 }
 
 // The stop hook: acts on the commands that cannot wait and on the limits
@@ -105,7 +104,9 @@ bool PollInput() {
     if (command == "isready") {
       PrintLine("readyok");
     } else if (command == "ponderhit") {
-      if (pondering && searching) StartClock(*running, search.limits, ElapsedSince(search.start_time));
+      int budget;
+      if (pondering && searching && StartClock(*running, ElapsedSince(search.start_time), budget))
+        SetTimeBudget(budget);
       pondering = false;
     } else {
       stop_asked = true;
@@ -147,9 +148,10 @@ void PrintInfo(const ThinkingLine &line) {
   int length = std::snprintf(text, sizeof text, "info depth %d seldepth %d", line.depth, search.seldepth);
   if (line.multipv > 0)
     length += std::snprintf(text + length, sizeof text - length, " multipv %d", line.multipv);
+  // The moves of the side to move: its last one mates, or the opponent's.
   int mate_moves = 0;
-  if (line.score > MATE_BOUND) mate_moves = (MATE - line.score + 1) / 2;
-  if (line.score < -MATE_BOUND) mate_moves = -((MATE + line.score) / 2);
+  if (IsMateScore(line.score))
+    mate_moves = line.score > 0 ? (MatePlies(line.score) + 1) / 2 : -(MatePlies(line.score) / 2);
   if (mate_moves != 0)
     length += std::snprintf(text + length, sizeof text - length, " score mate %d", mate_moves);
   else
@@ -186,11 +188,15 @@ void NarrowRootMoves(const std::vector<Move> &moves) {
 }
 
 // The search; reply is the move it expects after the answer.
-Move Search(const GoRequest &go, Move &reply) {
+Move SearchGo(const GoRequest &go, Move &reply) {
   SearchLimits limits = {0, DEEPEST_ITERATION, 0, true};
   limits.multi_pv = multi_pv;
   move_time_end = NO_LIMIT;
-  if (!go.infinite && !pondering) StartClock(go, limits, 0);
+  int budget;
+  if (!go.infinite && !pondering && StartClock(go, 0, budget)) {
+    limits.infinite = false;
+    limits.budget_ms = budget;
+  }
   if (go.depth != NOT_GIVEN) limits.max_depth = std::min(Clamped(go.depth), DEEPEST_ITERATION);
   if (go.nodes > 0) limits.max_nodes = (unsigned long long)go.nodes;
   NarrowRootMoves(go.search_moves);
@@ -289,11 +295,11 @@ bool RunGo(const GoRequest &go) {
   if (root_list.count > 0) {
     // The book knows nothing of searchmoves: it could answer a move left
     // out.
-    if (book_on && !go.infinite && go.search_moves.empty()) best = book.BookMove();
+    if (engine_options.book_on && !go.infinite && go.search_moves.empty()) best = book.BookMove();
     if (best != 0)
       reply = ExpectedReply(best);
     else
-      best = Search(go, reply);
+      best = SearchGo(go, reply);
   }
   // After infinite or ponder, bestmove waits for stop (or ponderhit);
   // either answers at once.

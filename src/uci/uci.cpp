@@ -36,8 +36,8 @@ using Words = std::vector<std::string>;
 void Identify() {
   PrintLine("id name %s", ENGINE_NAME);
   PrintLine("id author %s", AUTHOR);
-  PrintLine("option name Hash type spin default %d min %d max %d", hash_request, MIN_HASH_MB,
-            MAX_HASH_MB);
+  PrintLine("option name Hash type spin default %d min %d max %d", engine_options.hash_request,
+            MIN_HASH_MB, MAX_HASH_MB);
   PrintLine("option name OwnBook type check default %s", book_default ? "true" : "false");
   PrintLine("option name Clear Hash type button");
   PrintLine("option name Ponder type check default false");
@@ -90,7 +90,7 @@ void SetOption(const Words &words) {
                 value.c_str());
       return;
     }
-    book_on = SameWord(value, "true");
+    engine_options.book_on = SameWord(value, "true");
   } else if (SameWord(name, "Clear Hash")) {
     ClearTables();
   } else {
@@ -183,7 +183,7 @@ void ReportLinesPassedOver(int &reported) {
 }  // namespace
 
 void UciLoop() {
-  book_default = book_on;
+  book_default = engine_options.book_on;
   Identify();
   std::string line;
   int reported = 0;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <strings.h>
+#include "driver/number.h"
 
 namespace {
 
@@ -23,14 +24,9 @@ std::vector<std::string> SplitWords(const char *line) {
 bool SameWord(const std::string &a, const char *b) { return strcasecmp(a.c_str(), b) == 0; }
 
 bool ReadNumber(const std::string &word, long long &value) {
-  size_t at = word[0] == '-' || word[0] == '+' ? 1 : 0;
-  if (at == word.size()) return false;
-  long long magnitude = 0;
-  for (; at < word.size(); ++at) {
-    if (!std::isdigit((unsigned char)word[at])) return false;
-    magnitude = magnitude <= NUMBER_BOUND / 10 ? magnitude * 10 + (word[at] - '0') : NUMBER_BOUND;
-  }
-  if (magnitude > NUMBER_BOUND) magnitude = NUMBER_BOUND;
-  value = word[0] == '-' ? -magnitude : magnitude;
+  // The words hold no blanks: the number is the whole word.
+  Decimal d = ReadDecimal(word.c_str(), true, NUMBER_BOUND);
+  if (d.digits == 0 || d.end != word.c_str() + word.size()) return false;
+  value = d.negative ? -(long long)d.bounded : (long long)d.bounded;
   return true;
 }

@@ -9,17 +9,14 @@
 #include "driver/game.h"
 #include "driver/input.h"
 #include "driver/movetext.h"
+#include "driver/number.h"
 #include "driver/output.h"
 #include "driver/startup.h"
 #include "xboard/engine_move.h"
 #include "xboard/print.h"
 #include "xboard/settings.h"
 
-bool force_mode = false;
-bool xboard_mode = false;
-bool analyze_mode = false;
-int engine_side = WHITE;
-bool ponder = false;
+XboardModes modes;
 
 namespace {
 
@@ -46,16 +43,16 @@ bool SetUpGame(const char *fen) {
 }
 
 Next Quit(const char *) { return QUIT; }
-Next Board(const char *) { ShowBoard(); return READ_NEXT; }
-Next New(const char *) { SetUpGame(START_FEN); force_mode = false; return NEW_POSITION; }
-Next Go(const char *) { force_mode = false; return ENGINE_TURN; }
+Next Diagram(const char *) { ShowBoard(); return READ_NEXT; }
+Next New(const char *) { SetUpGame(START_FEN); modes.force_mode = false; return NEW_POSITION; }
+Next Go(const char *) { modes.force_mode = false; return ENGINE_TURN; }
 Next Post(const char *) { settings.post = true; return READ_NEXT; }
 Next NoPost(const char *) { settings.post = false; return READ_NEXT; }
 Next Ignore(const char *) { return READ_NEXT; }
-Next Hard(const char *) { ponder = true; return READ_NEXT; }
-Next Easy(const char *) { ponder = false; return READ_NEXT; }
-Next Xboard(const char *) { xboard_mode = true; force_mode = true; return READ_NEXT; }
-Next Force(const char *) { force_mode = true; return READ_NEXT; }
+Next Hard(const char *) { modes.ponder = true; return READ_NEXT; }
+Next Easy(const char *) { modes.ponder = false; return READ_NEXT; }
+Next Xboard(const char *) { modes.xboard_mode = true; modes.force_mode = true; return READ_NEXT; }
+Next Force(const char *) { modes.force_mode = true; return READ_NEXT; }
 Next Result(const char *) { game_state = STOPPED; return READ_NEXT; }
 Next Depth(const char *arg) { settings.max_depth = ParseInt(arg); return READ_NEXT; }
 Next Clock(const char *arg) {
@@ -75,9 +72,9 @@ Next Protover(const char *arg) {
 // (0.1, 0.05), read to the millisecond; false when the text is no such
 // number (0., .5, 0.1.2), leaving ms as it was.
 bool ReadIncrement(const char *text, int &ms) {
-  int whole = 0, used = 0;
-  if (std::sscanf(text, "%d%n", &whole, &used) != 1) return false;
-  const char *at = text + used;
+  int whole = 0;
+  const char *at;
+  if (!ScanInt(text, whole, at)) return false;
   long long fraction = 0;
   if (*at == '.') {
     ++at;
@@ -98,15 +95,10 @@ bool ReadIncrement(const char *text, int &ms) {
 // not a number on, the old values stay.
 Next Level(const char *arg) {
   XboardSettings &s = settings;
-  int used = 0;
-  if (std::sscanf(arg, "%d%n", &s.level_moves, &used) == 1) {
-    arg += used;
-    if (std::sscanf(arg, "%d%n", &s.level_minutes, &used) == 1) {
-      arg += used;
+  if (ScanInt(arg, s.level_moves, arg)) {
+    if (ScanInt(arg, s.level_minutes, arg)) {
       s.level_seconds = 0;
-      if (arg[0] == ':' && std::isdigit((unsigned char)arg[1]) &&
-          std::sscanf(arg + 1, "%d%n", &s.level_seconds, &used) == 1)
-        arg += 1 + used;
+      if (arg[0] == ':' && std::isdigit((unsigned char)arg[1])) ScanInt(arg + 1, s.level_seconds, arg);
       ReadIncrement(arg, s.level_increment);
     }
   }
@@ -147,9 +139,9 @@ Next SetBoard(const char *arg) {
 }
 
 Next Analyze(const char *) {
-  analyze_mode = true;
-  force_mode = true;
-  book_on = false;
+  modes.analyze_mode = true;
+  modes.force_mode = true;
+  engine_options.book_on = false;
   return ENGINE_TURN;
 }
 
@@ -171,13 +163,13 @@ Next Variant(const char *arg) {
 // Leaving analysis changes nothing on the board: the engine waits, as after
 // force. Outside analysis exit is go.
 Next Exit(const char *) {
-  if (analyze_mode) {
-    analyze_mode = false;
+  if (modes.analyze_mode) {
+    modes.analyze_mode = false;
     analysis_due = false;
-    force_mode = true;
+    modes.force_mode = true;
     return READ_NEXT;
   }
-  force_mode = false;
+  modes.force_mode = false;
   return ENGINE_TURN;
 }
 
@@ -194,7 +186,7 @@ struct Command {
 // variant beyond normal chess. Help lists the table as it stands, without
 // the take-back words GUIs send, which come last.
 const Command COMMANDS[] = {
-    {"dummy", Ignore},     {"quit", Quit},         {"board", Board},
+    {"dummy", Ignore},     {"quit", Quit},         {"board", Diagram},
     {"new", New},          {"go", Go},             {"post", Post},
     {"nopost", NoPost},    {"easy", Easy},         {"hard", Hard},
     {"xboard", Xboard},    {"protover", Protover}, {"sd", Depth},
@@ -245,7 +237,7 @@ bool GameOver() { return game_state != IN_PROGRESS; }
 
 // The end of the game as analysis reports it, or the result line.
 void ReportGameEnd() {
-  if (analyze_mode)
+  if (modes.analyze_mode)
     PrintLine("0, 0, 0, 0 %s", MATE_TEXT);
   else
     PrintResult();
@@ -259,9 +251,9 @@ void PlayEngineMove(Move m) {
   if (GameOver()) {
     PrintResult();
   } else {
-    int opponent = engine_side ^ BLACK;
-    if (last_score < RESIGN_SCORE && pos.pcount[opponent] - pos.pcount[engine_side] > RESIGN_MATERIAL_GAP) {
-      game_state = engine_side == WHITE ? WHITE_RESIGNS : BLACK_RESIGNS;
+    int own = modes.engine_side, opponent = own ^ BLACK;
+    if (last_score < RESIGN_SCORE && pos.pcount[opponent] - pos.pcount[own] > RESIGN_MATERIAL_GAP) {
+      game_state = own == WHITE ? WHITE_RESIGNS : BLACK_RESIGNS;
       PrintResult();
     }
   }
@@ -276,7 +268,7 @@ void EngineTurn() {
   Move m = EngineMove();
   while (m) {
     PlayEngineMove(m);
-    m = ponder && !GameOver() ? Ponder() : 0;
+    m = modes.ponder && !GameOver() ? Ponder() : 0;
   }
 }
 
@@ -310,8 +302,8 @@ Next OpponentMove(const char *line) {
   }
   game_state = MakeGameMove(m);
   if (GameOver()) ReportGameEnd();
-  if (analyze_mode) return NEW_POSITION;
-  return force_mode ? READ_NEXT : ENGINE_TURN;
+  if (modes.analyze_mode) return NEW_POSITION;
+  return modes.force_mode ? READ_NEXT : ENGINE_TURN;
 }
 
 Next RunLine(const char *line) {
@@ -325,7 +317,7 @@ Next RunLine(const char *line) {
 
 bool ExecuteLine(const char *line) {
   Next next = RunLine(line);
-  if (analyze_mode) {
+  if (modes.analyze_mode) {
     if (next == ENGINE_TURN || next == NEW_POSITION) analysis_due = true;
     AnalyseWhenDue();
   } else if (next == ENGINE_TURN) {
@@ -340,7 +332,7 @@ void CommandLoop(const std::string &first_line) {
   std::string line = first_line;
   while (ExecuteLine(line.c_str())) {
     // Flushed: this thread's reads no longer flush a terminal's output.
-    if (!xboard_mode && GameOver()) {
+    if (!modes.xboard_mode && GameOver()) {
       std::fputs("cmd: ", stdout);
       std::fflush(stdout);
     }

@@ -3,12 +3,17 @@
 #define VELMOR_XBOARD_COMMANDS_H
 
 #include <string>
+#include "board/board.h"
 
-extern bool force_mode;
-extern bool xboard_mode;
-extern bool analyze_mode;
-extern int engine_side;
-extern bool ponder;  // hard: after its move the engine thinks on the reply
+// The interpreter's modes; a fresh value holds those of start-up.
+struct XboardModes {
+  bool force_mode = false;
+  bool xboard_mode = false;
+  bool analyze_mode = false;
+  int engine_side = WHITE;
+  bool ponder = false;  // hard: after its move the engine thinks on the reply
+};
+extern XboardModes modes;
 
 // Runs the first line of the run and then the lines of the input reader
 // until quit; Shutdown(1) at the end of input.

@@ -76,8 +76,7 @@ void PrintStatus() {
 // search from now, on the budget the clock gives now.
 void PonderHit() {
   long long budget = (long long)ElapsedSince(search.start_time) + TimeBudget();
-  search.limits.budget_ms = budget > INT_MAX ? INT_MAX : (int)budget;
-  search.limits.infinite = false;
+  SetTimeBudget(budget > INT_MAX ? INT_MAX : (int)budget);
   kind = OWN_MOVE;
 }
 
@@ -127,7 +126,7 @@ void Thinking(const ThinkingLine &line) {
   if (settings.post) PrintThinking(line);
 }
 
-SearchResult Search(Kind what, const SearchLimits &limits) {
+SearchResult RunSearch(Kind what, const SearchLimits &limits) {
   kind = what;
   seen = InputArrivals() - 1;  // lines waiting already count
   called_off = false;
@@ -143,8 +142,8 @@ SearchResult Search(Kind what, const SearchLimits &limits) {
 }  // namespace
 
 Move EngineMove() {
-  engine_side = pos.side;
-  if (book_on) {
+  modes.engine_side = pos.side;
+  if (engine_options.book_on) {
     Move m = book.BookMove();
     if (m) {
       expected_reply = 0;
@@ -152,15 +151,15 @@ Move EngineMove() {
       return m;
     }
   }
-  SearchResult result = Search(OWN_MOVE, SearchLimits{TimeBudget(), settings.max_depth, 0, false});
+  SearchResult result = RunSearch(OWN_MOVE, SearchLimits{TimeBudget(), settings.max_depth, 0, false});
   if (called_off) return 0;
   last_score = result.score;
   return result.move;
 }
 
 bool Analyse() {
-  engine_side = pos.side;
-  Search(ANALYSIS, SearchLimits{0, settings.max_depth, 0, true});
+  modes.engine_side = pos.side;
+  RunSearch(ANALYSIS, SearchLimits{0, settings.max_depth, 0, true});
   return called_off;
 }
 
@@ -175,8 +174,8 @@ Move Ponder() {
     TakeBack();
     return 0;
   }
-  engine_side = pos.side;
-  SearchResult result = Search(PONDER, SearchLimits{0, settings.max_depth, 0, true});
+  modes.engine_side = pos.side;
+  SearchResult result = RunSearch(PONDER, SearchLimits{0, settings.max_depth, 0, true});
   // Ended on its own (the depth limit, a mate): it waits for the reply.
   while (kind == PONDER && !called_off) {
     WaitForArrival(seen);

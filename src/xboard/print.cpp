@@ -3,10 +3,10 @@
 #include <cstdio>
 #include "board/board.h"
 #include "driver/game.h"
+#include "driver/mate.h"
 #include "driver/movetext.h"
 #include "driver/output.h"
 #include "driver/startup.h"
-#include "search/score.h"
 
 namespace {
 
@@ -14,14 +14,16 @@ const char FRAME_LINE[] = "  +---+---+---+---+---+---+---+---+";
 const char FILE_LINE[] = "    a   b   c   d   e   f   g   h";
 const char WHITE_LETTERS[] = " PKN BRQ";
 const char BLACK_LETTERS[] = " pkn brq";
-const int MATE_SHOWN_SHIFT = 1767;
+// xboard's score of a mate on the board: a mate n plies away shows as
+// this less n, with the sign of the side it favours.
+const int SHOWN_MATE = 32767;
 
 }  // namespace
 
 void PrintThinking(const ThinkingLine &line) {
   int t = (line.elapsed_ms + 5) / 10;
-  int shown = line.score > MATE_BOUND ? line.score + MATE_SHOWN_SHIFT
-            : line.score < -MATE_BOUND ? line.score - MATE_SHOWN_SHIFT : line.score;
+  int shown = line.score;
+  if (IsMateScore(line.score)) shown = (line.score > 0 ? 1 : -1) * (SHOWN_MATE - MatePlies(line.score));
   const char *mark = line.fail > 0 ? "!" : line.fail < 0 ? "?" : "";
   // The longest line, 64 moves of 6 characters and the figures, fits.
   char text[512];
