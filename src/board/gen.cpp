@@ -18,7 +18,7 @@ template <typename Word>
 inline s_move *EmitDescending(s_move *list, u64 set, Word word) {
   for (; set; ++list) {
     int t = HighestSquare(set);
-    set &= clear_bit[t];
+    set ^= 1ULL << t;
     list->move = word(t);
   }
   return list;
@@ -260,7 +260,7 @@ s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
   u64 empty = ~(pos.bbd[WHITE] | pos.bbd[BLACK]);
   while (men & working) {
     int c = HighestSquare(men & working);
-    men &= clear_bit[c];
+    men ^= 1ULL << c;
     // A pinned knight never moves; the others move along the pin ray.
     u64 moves = TypeOf(pos.board[c]) == KNIGHT ? 0 : PieceAttacks(c) & pos.pin_ray[c];
     list = EmitAll(list, c, moves & enemy);
@@ -268,7 +268,7 @@ s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
   }
   while (men) {
     int c = HighestSquare(men);
-    men &= clear_bit[c];
+    men ^= 1ULL << c;
     if (TypeOf(pos.board[c]) == KING) {
       list = EmitKingSteps(list, c, king_att[c] & enemy);
       quiets = EmitKingSteps(quiets, c, king_att[c] & empty);
@@ -374,7 +374,7 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
   }
   while (men) {
     int c = HighestSquare(men);
-    men &= clear_bit[c];
+    men ^= 1ULL << c;
     if (TypeOf(pos.board[c]) == KING)
       list = EmitKingSteps(list, c, king_att[c] & target);
     else
