@@ -6,7 +6,6 @@
 #include <cstring>
 #include "board/keys.h"
 #include "search/pv.h"
-#include "search/tables.h"
 #include "search/score.h"
 
 HashEntry fallback_bucket[2];
@@ -89,7 +88,7 @@ int InitHash(int megabytes) {
     if (hash_table) {
       assert(s <= LARGEST_TABLE);
       key_bits = ~GENERATION_FIELD;
-      ClearTables();
+      ClearHash();
       return (int)((unsigned long long)s * 16 / 1048576);
     }
     b -= 32768;
@@ -99,7 +98,7 @@ int InitHash(int megabytes) {
   hash_entries = 0;
   hash_mask = 0;
   key_bits = ~0ULL;
-  ClearTables();
+  ClearHash();
   return 0;
 }
 

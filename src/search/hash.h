@@ -23,8 +23,7 @@ extern unsigned int hash_entries;
 extern unsigned int hash_mask;
 extern HashEntry fallback_bucket[2];
 
-// Allocates the table and clears it, the history and the killers (ClearTables);
-// returns megabytes.
+// Allocates the table, empty; returns megabytes.
 int InitHash(int megabytes);
 // Every entry becomes empty.
 void ClearHash();

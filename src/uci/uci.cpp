@@ -11,6 +11,7 @@
 #include "driver/output.h"
 #include "driver/startup.h"
 #include "search/hash.h"
+#include "search/history.h"
 #include "search/tables.h"
 #include "uci/go.h"
 #include "uci/words.h"
@@ -69,8 +70,11 @@ void SetOption(const Words &words) {
                 QUOTED, value.c_str());
       return;
     }
+    // A new size forgets what the searches learnt, as a new game does.
     FreeHash();
     InitHash((int)Clamp("Hash", megabytes, MIN_HASH_MB, MAX_HASH_MB));
+    ClearHistory();
+    ClearKillers();
   } else if (SameWord(name, "MultiPV")) {
     long long lines;
     if (!ReadNumber(value, lines)) {
