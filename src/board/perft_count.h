@@ -337,14 +337,14 @@ template <bool HW, int S>
 inline u64 CountAfterEach(const s_move *first, const s_move *end, int ply) {
   const int E = S ^ BLACK;
   int R = pos.castle[ply];
-  Sets b = SetsOf(pos);
+  const Sets before = SetsOf(pos);
   u64 count = 0;
   for (const s_move *m = first; m < end; ++m) {
     Move move = m->move;
+    Sets b = before;
     Toggle<S>(b, move);
     int e_sq = MoveKind(move) == DOUBLE_PUSH ? MoveTo(move) - Pawns<S>::AHEAD : 0;
     count += (u64)CountMoves<HW, E>(b, R & castle_kept[MoveFrom(move)] & castle_kept[MoveTo(move)], e_sq);
-    Toggle<S>(b, move);
   }
   return count;
 }
