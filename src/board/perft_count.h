@@ -1,6 +1,6 @@
 // The last two plies of perft: the moves of a position counted from the
 // bitboards and rotated occupancies alone, and the moves before them made
-// and taken back in those alone, in a copy of them on the stack (Sets).
+// in those alone, each in a copy of them on the stack (Sets).
 // The position itself stays as it is before the last two plies; castling
 // rights and the en passant square are passed along instead. Everything
 // is specialised by the side to move, S, and by HW, whether the
@@ -284,8 +284,7 @@ inline void FlipRotated(Sets &b, int sq) {
   b.rot_a1h8 ^= rot_a1h8_bit[sq];
 }
 
-// Plays move of side S in the bitboards and rotated occupancies alone;
-// the same call takes it back.
+// Plays move of side S in the bitboards and rotated occupancies alone.
 template <int S>
 inline void Toggle(Sets &b, Move move) {
   int from = MoveFrom(move), to = MoveTo(move);
