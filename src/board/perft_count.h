@@ -128,17 +128,44 @@ inline void Watch(const Sets &b, KingWatch &w, int k, u64 occ) {
   }
 }
 
-// Knights, bishops, rooks and queens of S, not pinned, onto `allowed`. A
-// queen's two sets are disjoint, so her moves are the sum of both counts.
+// The line attacks of a side's bishops, rooks and queens by square, from
+// the position before the last move: the move leaves a slider's set as it
+// is unless it changed the occupancy of one of the set's squares (the
+// side's men do not move, so each slider left stands where it stood).
+struct SliderSets {
+  u64 diagonal[64];
+  u64 straight[64];
+};
+
+template <int S>
+inline void KeepSliderSets(SliderSets &kept, const Sets &b) {
+  for (u64 m = b.bbd[DIAGONAL_SLIDERS] & b.bbd[S]; m; m &= m - 1)
+    kept.diagonal[LowestSquare(m)] = BishopAttacks(b, LowestSquare(m));
+  for (u64 m = b.bbd[STRAIGHT_SLIDERS] & b.bbd[S]; m; m &= m - 1)
+    kept.straight[LowestSquare(m)] = RookAttacks(b, LowestSquare(m));
+}
+
+// Knights, bishops, rooks and queens of S, not pinned, onto `allowed`; the
+// sliders' sets from `kept` unless `changed`, the squares whose occupancy
+// the last move changed, meets them. A queen's two sets are disjoint, so
+// her moves are the sum of both counts.
 template <bool HW, int S>
-inline int FreePieceMoves(const Sets &b, u64 allowed, u64 pinned) {
+inline int FreePieceMoves(const Sets &b, u64 allowed, u64 pinned, const SliderSets &kept, u64 changed) {
   int n = 0;
   for (u64 m = b.bbd[S + KNIGHT] & ~pinned; m; m &= m - 1) n += Count<HW>(knight_att[LowestSquare(m)] & allowed);
   u64 free = b.bbd[S] & ~pinned;
-  for (u64 m = b.bbd[DIAGONAL_SLIDERS] & free; m; m &= m - 1)
-    n += CountOrNone<HW>(BishopAttacks(b, LowestSquare(m)) & allowed);
-  for (u64 m = b.bbd[STRAIGHT_SLIDERS] & free; m; m &= m - 1)
-    n += CountOrNone<HW>(RookAttacks(b, LowestSquare(m)) & allowed);
+  for (u64 m = b.bbd[DIAGONAL_SLIDERS] & free; m; m &= m - 1) {
+    int sq = LowestSquare(m);
+    u64 a = kept.diagonal[sq];
+    if (a & changed) a = BishopAttacks(b, sq);
+    n += CountOrNone<HW>(a & allowed);
+  }
+  for (u64 m = b.bbd[STRAIGHT_SLIDERS] & free; m; m &= m - 1) {
+    int sq = LowestSquare(m);
+    u64 a = kept.straight[sq];
+    if (a & changed) a = RookAttacks(b, sq);
+    n += CountOrNone<HW>(a & allowed);
+  }
   return n;
 }
 
@@ -220,7 +247,8 @@ inline int CastlingMoves(const Sets &b, int R, u64 occ) {
 // captures of the checker and the blocks. A pinned man never ends a
 // check: its ray and the checking line meet only at the king.
 template <bool HW, int S>
-inline int Evasions(const Sets &b, int k, int e_sq, const KingWatch &w, u64 occ) {
+inline int Evasions(const Sets &b, int k, int e_sq, const KingWatch &w, u64 occ, const SliderSets &kept,
+                    u64 changed) {
   const int E = S ^ BLACK;
   // No king step may go straight away from a sliding checker: the king
   // itself hides the square behind it.
@@ -236,7 +264,7 @@ inline int Evasions(const Sets &b, int k, int e_sq, const KingWatch &w, u64 occ)
 
   int checker = LowestSquare(w.checkers);
   u64 target = square_bit[checker] | (line_dir[k][checker] ? between[k][checker] : 0);
-  n += FreePieceMoves<HW, S>(b, target, w.pinned) + FreePawnMoves<HW, S>(b, target, w.pinned, ~occ);
+  n += FreePieceMoves<HW, S>(b, target, w.pinned, kept, changed) + FreePawnMoves<HW, S>(b, target, w.pinned, ~occ);
   if (e_sq) {
     bool pusher_checks = (Pawns<E>::AttacksFrom(e_sq - Pawns<S>::AHEAD) & b.bbd[S + KING]) != 0;
     if ((target & square_bit[e_sq]) || pusher_checks) n += EnPassantMoves<S>(b, e_sq, k, w, occ);
@@ -246,22 +274,31 @@ inline int Evasions(const Sets &b, int k, int e_sq, const KingWatch &w, u64 occ)
 
 // The legal moves of side S with castling rights R and en passant square
 // e_sq (0: none; else the square a double step just passed, whether or
-// not a pawn may take there).
+// not a pawn may take there); S's slider sets kept from before the last
+// move, which changed the occupancy of `changed`.
 template <bool HW, int S>
-inline int CountMoves(const Sets &b, int R, int e_sq) {
+inline int CountMoves(const Sets &b, int R, int e_sq, const SliderSets &kept, u64 changed) {
   const int E = S ^ BLACK;
   u64 own = b.bbd[S];
   u64 occ = own | b.bbd[E];
   int k = LowestSquare(b.bbd[S + KING]);
   KingWatch w;
   Watch<HW, S>(b, w, k, occ);
-  if (w.checkers) return Evasions<HW, S>(b, k, e_sq, w, occ);
-  int n = FreePieceMoves<HW, S>(b, ~own, w.pinned) + w.pinned_slider_moves + FreePawnMoves<HW, S>(b, ~0ULL, w.pinned, ~occ);
+  if (w.checkers) return Evasions<HW, S>(b, k, e_sq, w, occ, kept, changed);
+  int n = FreePieceMoves<HW, S>(b, ~own, w.pinned, kept, changed) + w.pinned_slider_moves + FreePawnMoves<HW, S>(b, ~0ULL, w.pinned, ~occ);
   if (b.bbd[S + PAWN] & w.pinned) n += PinnedPawnMoves<HW, S>(b, w, ~occ);
   for (u64 t = king_att[k] & ~own; t; t &= t - 1) n += !Attacked<E>(b, LowestSquare(t));
   if (R & (S == WHITE ? CASTLE_WK | CASTLE_WQ : CASTLE_BK | CASTLE_BQ)) n += CastlingMoves<S>(b, R, occ);
   if (e_sq) n += EnPassantMoves<S>(b, e_sq, k, w, occ);
   return n;
+}
+
+// The same for a position on its own.
+template <bool HW, int S>
+inline int CountMoves(const Sets &b, int R, int e_sq) {
+  SliderSets kept;
+  KeepSliderSets<S>(kept, b);
+  return CountMoves<HW, S>(b, R, e_sq, kept, 0);
 }
 
 // Man `code` of side C on or off the squares of m, in the bitboards (the
@@ -337,13 +374,17 @@ inline u64 CountAfterEach(const s_move *first, const s_move *end, int ply) {
   const int E = S ^ BLACK;
   int R = pos.castle[ply];
   const Sets before = SetsOf(pos);
+  const u64 occ = before.bbd[WHITE] | before.bbd[BLACK];
+  SliderSets kept;
+  KeepSliderSets<E>(kept, before);
   u64 count = 0;
   for (const s_move *m = first; m < end; ++m) {
     Move move = m->move;
     Sets b = before;
     Toggle<S>(b, move);
     int e_sq = MoveKind(move) == DOUBLE_PUSH ? MoveTo(move) - Pawns<S>::AHEAD : 0;
-    count += (u64)CountMoves<HW, E>(b, R & castle_kept[MoveFrom(move)] & castle_kept[MoveTo(move)], e_sq);
+    u64 changed = occ ^ b.bbd[WHITE] ^ b.bbd[BLACK];
+    count += (u64)CountMoves<HW, E>(b, R & castle_kept[MoveFrom(move)] & castle_kept[MoveTo(move)], e_sq, kept, changed);
   }
   return count;
 }
