@@ -285,7 +285,8 @@ inline int CountMoves(const Sets &b, int R, int e_sq, const SliderSets &kept, u6
   KingWatch w;
   Watch<HW, S>(b, w, k, occ);
   if (w.checkers) return Evasions<HW, S>(b, k, e_sq, w, occ, kept, changed);
-  int n = FreePieceMoves<HW, S>(b, ~own, w.pinned, kept, changed) + w.pinned_slider_moves + FreePawnMoves<HW, S>(b, ~0ULL, w.pinned, ~occ);
+  int n = FreePieceMoves<HW, S>(b, ~own, w.pinned, kept, changed) + w.pinned_slider_moves +
+          FreePawnMoves<HW, S>(b, ~0ULL, w.pinned, ~occ);
   if (b.bbd[S + PAWN] & w.pinned) n += PinnedPawnMoves<HW, S>(b, w, ~occ);
   for (u64 t = king_att[k] & ~own; t; t &= t - 1) n += !Attacked<E>(b, LowestSquare(t));
   if (R & (S == WHITE ? CASTLE_WK | CASTLE_WQ : CASTLE_BK | CASTLE_BQ)) n += CastlingMoves<S>(b, R, occ);
@@ -384,7 +385,8 @@ inline u64 CountAfterEach(const s_move *first, const s_move *end, int ply) {
     Toggle<S>(b, move);
     int e_sq = MoveKind(move) == DOUBLE_PUSH ? MoveTo(move) - Pawns<S>::AHEAD : 0;
     u64 changed = occ ^ b.bbd[WHITE] ^ b.bbd[BLACK];
-    count += (u64)CountMoves<HW, E>(b, R & castle_kept[MoveFrom(move)] & castle_kept[MoveTo(move)], e_sq, kept, changed);
+    int rights = R & castle_kept[MoveFrom(move)] & castle_kept[MoveTo(move)];
+    count += (u64)CountMoves<HW, E>(b, rights, e_sq, kept, changed);
   }
   return count;
 }
