@@ -19,6 +19,8 @@ namespace {
 
 using perft_count::CountAfterEach;
 using perft_count::CountMoves;
+using perft_count::Sets;
+using perft_count::SetsOf;
 
 __attribute__((flatten)) u64 CountAfterEachPortable(const s_move *first, const s_move *end, int ply) {
   return pos.side == WHITE ? CountAfterEach<false, WHITE>(first, end, ply) : CountAfterEach<false, BLACK>(first, end, ply);
@@ -27,10 +29,14 @@ POPCNT_CODE u64 CountAfterEachPopcnt(const s_move *first, const s_move *end, int
   return pos.side == WHITE ? CountAfterEach<true, WHITE>(first, end, ply) : CountAfterEach<true, BLACK>(first, end, ply);
 }
 __attribute__((flatten)) int CountMovesPortable(int ply) {
-  return pos.side == WHITE ? CountMoves<false, WHITE>(pos.castle[ply], pos.ep[ply]) : CountMoves<false, BLACK>(pos.castle[ply], pos.ep[ply]);
+  Sets b = SetsOf(pos);
+  return pos.side == WHITE ? CountMoves<false, WHITE>(b, pos.castle[ply], pos.ep[ply])
+                           : CountMoves<false, BLACK>(b, pos.castle[ply], pos.ep[ply]);
 }
 POPCNT_CODE int CountMovesPopcnt(int ply) {
-  return pos.side == WHITE ? CountMoves<true, WHITE>(pos.castle[ply], pos.ep[ply]) : CountMoves<true, BLACK>(pos.castle[ply], pos.ep[ply]);
+  Sets b = SetsOf(pos);
+  return pos.side == WHITE ? CountMoves<true, WHITE>(b, pos.castle[ply], pos.ep[ply])
+                           : CountMoves<true, BLACK>(b, pos.castle[ply], pos.ep[ply]);
 }
 
 bool CpuHasPopcnt() {

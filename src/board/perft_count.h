@@ -1,10 +1,10 @@
 // The last two plies of perft: the moves of a position counted from the
 // bitboards and rotated occupancies alone, and the moves before them made
-// and taken back in those alone. The mailbox, the key, the counts and the
-// per-ply slots stay as the position before the last two plies has them;
-// castling rights and the en passant square are passed along instead.
-// Everything is specialised by the side to move, S, and by HW, whether
-// the population count instruction may be used (perft.cpp compiles the
+// in those alone, each in a copy of them on the stack (Sets).
+// The position itself stays as it is before the last two plies; castling
+// rights and the en passant square are passed along instead. Everything
+// is specialised by the side to move, S, and by HW, whether the
+// population count instruction may be used (perft.cpp compiles the
 // counting once for each).
 #ifndef VELMOR_BOARD_PERFT_COUNT_H
 #define VELMOR_BOARD_PERFT_COUNT_H
@@ -33,6 +33,46 @@ inline int Count(u64 x) {
 template <bool HW>
 inline int CountOrNone(u64 x) {
   return HW ? __builtin_popcountll(x) : x ? PopCount(x) : 0;
+}
+
+// The bitboards and rotated occupancies of the position, copied: the
+// counting reads and changes them relative to the stack pointer, where
+// the thread-local position would take a register for its base.
+struct Sets {
+  u64 bbd[16];
+  u64 rot90, rot_a1h8, rot_a8h1;
+};
+
+inline Sets SetsOf(const Board &board) {
+  Sets b;
+  for (int i = 0; i < 16; ++i) b.bbd[i] = board.bbd[i];
+  b.rot90 = board.rot90;
+  b.rot_a1h8 = board.rot_a1h8;
+  b.rot_a8h1 = board.rot_a8h1;
+  return b;
+}
+
+// The line lookups of tables.h and the attack test of attack.h, on the
+// copy.
+inline u64 RankAttacks(const Sets &b, int s) {
+  return rank_att[s][((b.bbd[WHITE] | b.bbd[BLACK]) >> (s & 56)) & 127];
+}
+inline u64 FileAttacks(const Sets &b, int s) { return file_att[s][(b.rot90 >> ((s & 7) << 3)) & 127]; }
+inline u64 BishopAttacks(const Sets &b, int s) {
+  return a8h1_att[s][(b.rot_a8h1 >> shift_a8h1[s]) & 127] | a1h8_att[s][(b.rot_a1h8 >> shift_a1h8[s]) & 127];
+}
+inline u64 RookAttacks(const Sets &b, int s) { return RankAttacks(b, s) | FileAttacks(b, s); }
+
+// Whether a man of side E attacks sq.
+template <int E>
+inline bool Attacked(const Sets &b, int sq) {
+  if ((E == BLACK ? wpawn_att[sq] : bpawn_att[sq]) & b.bbd[E + PAWN]) return true;
+  if (knight_att[sq] & b.bbd[E + KNIGHT]) return true;
+  u64 diagonal = b.bbd[DIAGONAL_SLIDERS] & b.bbd[E];
+  if ((bishop_ray[sq] & diagonal) && (BishopAttacks(b, sq) & diagonal)) return true;
+  u64 straight = b.bbd[STRAIGHT_SLIDERS] & b.bbd[E];
+  if ((rook_ray[sq] & straight) && (RookAttacks(b, sq) & straight)) return true;
+  return (king_att[sq] & b.bbd[E + KING]) != 0;
 }
 
 // The directions of side S's pawns, and its ranks.
@@ -65,11 +105,11 @@ struct KingWatch {
 // squares between king and pinner but its own, and the pinner: as many
 // as there are squares between.
 template <bool HW, int S>
-inline void Watch(KingWatch &w, int k, u64 occ) {
+inline void Watch(const Sets &b, KingWatch &w, int k, u64 occ) {
   const int E = S ^ BLACK;
-  u64 own = pos.bbd[S];
-  u64 diagonal = pos.bbd[DIAGONAL_SLIDERS] & pos.bbd[E], straight = pos.bbd[STRAIGHT_SLIDERS] & pos.bbd[E];
-  w.checkers = (Pawns<S>::AttacksFrom(k) & pos.bbd[E + PAWN]) | (knight_att[k] & pos.bbd[E + KNIGHT]);
+  u64 own = b.bbd[S];
+  u64 diagonal = b.bbd[DIAGONAL_SLIDERS] & b.bbd[E], straight = b.bbd[STRAIGHT_SLIDERS] & b.bbd[E];
+  w.checkers = (Pawns<S>::AttacksFrom(k) & b.bbd[E + PAWN]) | (knight_att[k] & b.bbd[E + KNIGHT]);
   w.pinned = 0;
   w.pinned_slider_moves = 0;
   u64 snipers = (bishop_ray[k] & diagonal) | (rook_ray[k] & straight);
@@ -82,23 +122,50 @@ inline void Watch(KingWatch &w, int k, u64 occ) {
       int c = LowestSquare(shield);
       w.pinned |= shield;
       w.ray[c] = square_bit[p] | between[k][p];
-      u64 along = bishop_ray[k] & square_bit[p] ? pos.bbd[DIAGONAL_SLIDERS] : pos.bbd[STRAIGHT_SLIDERS];
+      u64 along = bishop_ray[k] & square_bit[p] ? b.bbd[DIAGONAL_SLIDERS] : b.bbd[STRAIGHT_SLIDERS];
       if (along & shield) w.pinned_slider_moves += Count<HW>(between[k][p]);
     }
   }
 }
 
-// Knights, bishops, rooks and queens of S, not pinned, onto `allowed`. A
-// queen's two sets are disjoint, so her moves are the sum of both counts.
+// The line attacks of a side's bishops, rooks and queens by square, from
+// the position before the last move: the move leaves a slider's set as it
+// is unless it changed the occupancy of one of the set's squares (the
+// side's men do not move, so each slider left stands where it stood).
+struct SliderSets {
+  u64 diagonal[64];
+  u64 straight[64];
+};
+
+template <int S>
+inline void KeepSliderSets(SliderSets &kept, const Sets &b) {
+  for (u64 m = b.bbd[DIAGONAL_SLIDERS] & b.bbd[S]; m; m &= m - 1)
+    kept.diagonal[LowestSquare(m)] = BishopAttacks(b, LowestSquare(m));
+  for (u64 m = b.bbd[STRAIGHT_SLIDERS] & b.bbd[S]; m; m &= m - 1)
+    kept.straight[LowestSquare(m)] = RookAttacks(b, LowestSquare(m));
+}
+
+// Knights, bishops, rooks and queens of S, not pinned, onto `allowed`; the
+// sliders' sets from `kept` unless `changed`, the squares whose occupancy
+// the last move changed, meets them. A queen's two sets are disjoint, so
+// her moves are the sum of both counts.
 template <bool HW, int S>
-inline int FreePieceMoves(u64 allowed, u64 pinned) {
+inline int FreePieceMoves(const Sets &b, u64 allowed, u64 pinned, const SliderSets &kept, u64 changed) {
   int n = 0;
-  for (u64 b = pos.bbd[S + KNIGHT] & ~pinned; b; b &= b - 1) n += Count<HW>(knight_att[LowestSquare(b)] & allowed);
-  u64 free = pos.bbd[S] & ~pinned;
-  for (u64 b = pos.bbd[DIAGONAL_SLIDERS] & free; b; b &= b - 1)
-    n += CountOrNone<HW>(BishopAttacks(LowestSquare(b)) & allowed);
-  for (u64 b = pos.bbd[STRAIGHT_SLIDERS] & free; b; b &= b - 1)
-    n += CountOrNone<HW>(RookAttacks(LowestSquare(b)) & allowed);
+  for (u64 m = b.bbd[S + KNIGHT] & ~pinned; m; m &= m - 1) n += Count<HW>(knight_att[LowestSquare(m)] & allowed);
+  u64 free = b.bbd[S] & ~pinned;
+  for (u64 m = b.bbd[DIAGONAL_SLIDERS] & free; m; m &= m - 1) {
+    int sq = LowestSquare(m);
+    u64 a = kept.diagonal[sq];
+    if (a & changed) a = BishopAttacks(b, sq);
+    n += CountOrNone<HW>(a & allowed);
+  }
+  for (u64 m = b.bbd[STRAIGHT_SLIDERS] & free; m; m &= m - 1) {
+    int sq = LowestSquare(m);
+    u64 a = kept.straight[sq];
+    if (a & changed) a = RookAttacks(b, sq);
+    n += CountOrNone<HW>(a & allowed);
+  }
   return n;
 }
 
@@ -106,10 +173,10 @@ inline int FreePieceMoves(u64 allowed, u64 pinned) {
 // `allowed` (en passant aside); a move to the last rank counts once per
 // promotion piece.
 template <bool HW, int S>
-inline int FreePawnMoves(u64 allowed, u64 pinned, u64 empty) {
+inline int FreePawnMoves(const Sets &b, u64 allowed, u64 pinned, u64 empty) {
   typedef Pawns<S> P;
-  u64 enemy = pos.bbd[S ^ BLACK] & allowed;
-  u64 pawns = pos.bbd[S + PAWN] & ~pinned;
+  u64 enemy = b.bbd[S ^ BLACK] & allowed;
+  u64 pawns = b.bbd[S + PAWN] & ~pinned;
   u64 once = Shift<P::AHEAD>(pawns) & empty;
   u64 twice = Shift<P::AHEAD>(once & P::THIRD) & empty & allowed;
   once &= allowed;
@@ -122,14 +189,14 @@ inline int FreePawnMoves(u64 allowed, u64 pinned, u64 empty) {
 
 // The pinned pawns' moves along their rays.
 template <bool HW, int S>
-inline int PinnedPawnMoves(const KingWatch &w, u64 empty) {
+inline int PinnedPawnMoves(const Sets &b, const KingWatch &w, u64 empty) {
   typedef Pawns<S> P;
   int n = 0;
-  for (u64 b = pos.bbd[S + PAWN] & w.pinned; b; b &= b - 1) {
-    int c = LowestSquare(b);
+  for (u64 m = b.bbd[S + PAWN] & w.pinned; m; m &= m - 1) {
+    int c = LowestSquare(m);
     u64 step = Shift<P::AHEAD>(square_bit[c]) & empty;
     u64 moves = step | (Shift<P::AHEAD>(step & P::THIRD) & empty);
-    moves |= P::AttacksFrom(c) & pos.bbd[S ^ BLACK];
+    moves |= P::AttacksFrom(c) & b.bbd[S ^ BLACK];
     moves &= w.ray[c];
     n += Count<HW>(moves) * ((moves & P::LAST) ? 4 : 1);
   }
@@ -139,20 +206,20 @@ inline int PinnedPawnMoves(const KingWatch &w, u64 empty) {
 // En passant onto e: a pinned capturer only along its ray, and never so
 // that both pawns leave the king's rank and open it to a rook or queen.
 template <int S>
-inline int EnPassantMoves(int e, int k, const KingWatch &w, u64 occ) {
+inline int EnPassantMoves(const Sets &b, int e, int k, const KingWatch &w, u64 occ) {
   const int E = S ^ BLACK;
-  u64 capturers = Pawns<S>::AttackersOf(e) & pos.bbd[S + PAWN];
+  u64 capturers = Pawns<S>::AttackersOf(e) & b.bbd[S + PAWN];
   if (!capturers) return 0;
   int d = e - Pawns<S>::AHEAD;
   u64 danger = 0;
-  if ((d >> 3) == (k >> 3)) danger = pos.bbd[STRAIGHT_SLIDERS] & pos.bbd[E] & rank_mask[k >> 3];
+  if ((d >> 3) == (k >> 3)) danger = b.bbd[STRAIGHT_SLIDERS] & b.bbd[E] & rank_mask[k >> 3];
   int n = 0;
   for (; capturers; capturers &= capturers - 1) {
     int c = LowestSquare(capturers);
     if ((w.pinned & square_bit[c]) && !(w.ray[c] & square_bit[e])) continue;
     if (danger) {
-      if (!(between[c][k] & occ) && (RankAttacks(d) & danger)) continue;
-      if (!(between[d][k] & occ) && (RankAttacks(c) & danger)) continue;
+      if (!(between[c][k] & occ) && (RankAttacks(b, d) & danger)) continue;
+      if (!(between[d][k] & occ) && (RankAttacks(b, c) & danger)) continue;
     }
     ++n;
   }
@@ -162,16 +229,16 @@ inline int EnPassantMoves(int e, int k, const KingWatch &w, u64 occ) {
 // Castling with the rights R: the king's path empty and unattacked (the
 // king is not in check here).
 template <int S>
-inline int CastlingMoves(int R, u64 occ) {
+inline int CastlingMoves(const Sets &b, int R, u64 occ) {
   const int E = S ^ BLACK;
   const int home = S == WHITE ? 0 : 56;
   int n = 0;
   if ((R & (S == WHITE ? CASTLE_WK : CASTLE_BK)) && !(occ & (square_bit[home + 5] | square_bit[home + 6])) &&
-      !Attacked(home + 5, E) && !Attacked(home + 6, E))
+      !Attacked<E>(b, home + 5) && !Attacked<E>(b, home + 6))
     ++n;
   if ((R & (S == WHITE ? CASTLE_WQ : CASTLE_BQ)) &&
-      !(occ & (square_bit[home + 1] | square_bit[home + 2] | square_bit[home + 3])) && !Attacked(home + 2, E) &&
-      !Attacked(home + 3, E))
+      !(occ & (square_bit[home + 1] | square_bit[home + 2] | square_bit[home + 3])) && !Attacked<E>(b, home + 2) &&
+      !Attacked<E>(b, home + 3))
     ++n;
   return n;
 }
@@ -180,116 +247,126 @@ inline int CastlingMoves(int R, u64 occ) {
 // captures of the checker and the blocks. A pinned man never ends a
 // check: its ray and the checking line meet only at the king.
 template <bool HW, int S>
-inline int Evasions(int k, int e_sq, const KingWatch &w, u64 occ) {
+inline int Evasions(const Sets &b, int k, int e_sq, const KingWatch &w, u64 occ, const SliderSets &kept,
+                    u64 changed) {
   const int E = S ^ BLACK;
   // No king step may go straight away from a sliding checker: the king
   // itself hides the square behind it.
-  u64 pawn_checkers = Pawns<S>::AttacksFrom(k) & pos.bbd[E + PAWN];
+  u64 pawn_checkers = Pawns<S>::AttacksFrom(k) & b.bbd[E + PAWN];
   unsigned lines = 0;
   for (u64 c = w.checkers & ~pawn_checkers; c; c &= c - 1) lines |= 1u << (line_dir[LowestSquare(c)][k] + 9);
   int n = 0;
-  for (u64 t = king_att[k] & ~pos.bbd[S]; t; t &= t - 1) {
+  for (u64 t = king_att[k] & ~b.bbd[S]; t; t &= t - 1) {
     int to = LowestSquare(t);
-    if (!((lines >> (line_dir[k][to] + 9)) & 1) && !Attacked(to, E)) ++n;
+    if (!((lines >> (line_dir[k][to] + 9)) & 1) && !Attacked<E>(b, to)) ++n;
   }
   if (w.checkers & (w.checkers - 1)) return n;
 
   int checker = LowestSquare(w.checkers);
   u64 target = square_bit[checker] | (line_dir[k][checker] ? between[k][checker] : 0);
-  n += FreePieceMoves<HW, S>(target, w.pinned) + FreePawnMoves<HW, S>(target, w.pinned, ~occ);
+  n += FreePieceMoves<HW, S>(b, target, w.pinned, kept, changed) + FreePawnMoves<HW, S>(b, target, w.pinned, ~occ);
   if (e_sq) {
-    bool pusher_checks = (Pawns<E>::AttacksFrom(e_sq - Pawns<S>::AHEAD) & pos.bbd[S + KING]) != 0;
-    if ((target & square_bit[e_sq]) || pusher_checks) n += EnPassantMoves<S>(e_sq, k, w, occ);
+    bool pusher_checks = (Pawns<E>::AttacksFrom(e_sq - Pawns<S>::AHEAD) & b.bbd[S + KING]) != 0;
+    if ((target & square_bit[e_sq]) || pusher_checks) n += EnPassantMoves<S>(b, e_sq, k, w, occ);
   }
   return n;
 }
 
 // The legal moves of side S with castling rights R and en passant square
 // e_sq (0: none; else the square a double step just passed, whether or
-// not a pawn may take there).
+// not a pawn may take there); S's slider sets kept from before the last
+// move, which changed the occupancy of `changed`.
 template <bool HW, int S>
-inline int CountMoves(int R, int e_sq) {
+inline int CountMoves(const Sets &b, int R, int e_sq, const SliderSets &kept, u64 changed) {
   const int E = S ^ BLACK;
-  u64 own = pos.bbd[S];
-  u64 occ = own | pos.bbd[E];
-  int k = LowestSquare(pos.bbd[S + KING]);
+  u64 own = b.bbd[S];
+  u64 occ = own | b.bbd[E];
+  int k = LowestSquare(b.bbd[S + KING]);
   KingWatch w;
-  Watch<HW, S>(w, k, occ);
-  if (w.checkers) return Evasions<HW, S>(k, e_sq, w, occ);
-  int n = FreePieceMoves<HW, S>(~own, w.pinned) + w.pinned_slider_moves + FreePawnMoves<HW, S>(~0ULL, w.pinned, ~occ);
-  if (pos.bbd[S + PAWN] & w.pinned) n += PinnedPawnMoves<HW, S>(w, ~occ);
-  for (u64 t = king_att[k] & ~own; t; t &= t - 1) n += !Attacked(LowestSquare(t), E);
-  if (R & (S == WHITE ? CASTLE_WK | CASTLE_WQ : CASTLE_BK | CASTLE_BQ)) n += CastlingMoves<S>(R, occ);
-  if (e_sq) n += EnPassantMoves<S>(e_sq, k, w, occ);
+  Watch<HW, S>(b, w, k, occ);
+  if (w.checkers) return Evasions<HW, S>(b, k, e_sq, w, occ, kept, changed);
+  int n = FreePieceMoves<HW, S>(b, ~own, w.pinned, kept, changed) + w.pinned_slider_moves +
+          FreePawnMoves<HW, S>(b, ~0ULL, w.pinned, ~occ);
+  if (b.bbd[S + PAWN] & w.pinned) n += PinnedPawnMoves<HW, S>(b, w, ~occ);
+  for (u64 t = king_att[k] & ~own; t; t &= t - 1) n += !Attacked<E>(b, LowestSquare(t));
+  if (R & (S == WHITE ? CASTLE_WK | CASTLE_WQ : CASTLE_BK | CASTLE_BQ)) n += CastlingMoves<S>(b, R, occ);
+  if (e_sq) n += EnPassantMoves<S>(b, e_sq, k, w, occ);
   return n;
+}
+
+// The same for a position on its own.
+template <bool HW, int S>
+inline int CountMoves(const Sets &b, int R, int e_sq) {
+  SliderSets kept;
+  KeepSliderSets<S>(kept, b);
+  return CountMoves<HW, S>(b, R, e_sq, kept, 0);
 }
 
 // Man `code` of side C on or off the squares of m, in the bitboards (the
 // rotated occupancies apart).
 template <int C>
-inline void Flip(int code, u64 m) {
+inline void Flip(Sets &b, int code, u64 m) {
   SLOW_CHECK(ColourOf(code) == C);
-  pos.bbd[code] ^= m;
-  pos.bbd[C] ^= m;
+  b.bbd[code] ^= m;
+  b.bbd[C] ^= m;
   if (IsSlider(code)) {
-    if (SlidesDiagonally(code)) pos.bbd[DIAGONAL_SLIDERS] ^= m;
-    if (SlidesStraight(code)) pos.bbd[STRAIGHT_SLIDERS] ^= m;
+    if (SlidesDiagonally(code)) b.bbd[DIAGONAL_SLIDERS] ^= m;
+    if (SlidesStraight(code)) b.bbd[STRAIGHT_SLIDERS] ^= m;
   }
 }
 
 // A square's occupancy flipped in the rotated occupancies.
-inline void FlipRotated(int sq) {
-  pos.rot90 ^= rot90_bit[sq];
-  pos.rot_a8h1 ^= rot_a8h1_bit[sq];
-  pos.rot_a1h8 ^= rot_a1h8_bit[sq];
+inline void FlipRotated(Sets &b, int sq) {
+  b.rot90 ^= rot90_bit[sq];
+  b.rot_a8h1 ^= rot_a8h1_bit[sq];
+  b.rot_a1h8 ^= rot_a1h8_bit[sq];
 }
 
-// Plays move of side S in the bitboards and rotated occupancies alone;
-// the same call takes it back.
+// Plays move of side S in the bitboards and rotated occupancies alone.
 template <int S>
-inline void Toggle(Move move) {
+inline void Toggle(Sets &b, Move move) {
   int from = MoveFrom(move), to = MoveTo(move);
   int captured = MoveCaptured(move), piece = MoveMover(move);
   u64 f = square_bit[from], t = square_bit[to];
   switch (MoveKind(move)) {
     case CASTLE_SHORT:
-      Flip<S>(piece, f | t);
-      Flip<S>(S + ROOK, square_bit[from + 3] | square_bit[from + 1]);
-      FlipRotated(from);
-      FlipRotated(to);
-      FlipRotated(from + 3);
-      FlipRotated(from + 1);
+      Flip<S>(b, piece, f | t);
+      Flip<S>(b, S + ROOK, square_bit[from + 3] | square_bit[from + 1]);
+      FlipRotated(b, from);
+      FlipRotated(b, to);
+      FlipRotated(b, from + 3);
+      FlipRotated(b, from + 1);
       return;
     case CASTLE_LONG:
-      Flip<S>(piece, f | t);
-      Flip<S>(S + ROOK, square_bit[from - 4] | square_bit[from - 1]);
-      FlipRotated(from);
-      FlipRotated(to);
-      FlipRotated(from - 4);
-      FlipRotated(from - 1);
+      Flip<S>(b, piece, f | t);
+      Flip<S>(b, S + ROOK, square_bit[from - 4] | square_bit[from - 1]);
+      FlipRotated(b, from);
+      FlipRotated(b, to);
+      FlipRotated(b, from - 4);
+      FlipRotated(b, from - 1);
       return;
     case EN_PASSANT: {
       int d = to - Pawns<S>::AHEAD;
-      Flip<S>(piece, f | t);
-      Flip<S ^ BLACK>(captured, square_bit[d]);
-      FlipRotated(from);
-      FlipRotated(to);
-      FlipRotated(d);
+      Flip<S>(b, piece, f | t);
+      Flip<S ^ BLACK>(b, captured, square_bit[d]);
+      FlipRotated(b, from);
+      FlipRotated(b, to);
+      FlipRotated(b, d);
       return;
     }
     case PROMOTION:
-      Flip<S>(piece, f);
-      Flip<S>(S + MovePromo(move), t);
+      Flip<S>(b, piece, f);
+      Flip<S>(b, S + MovePromo(move), t);
       break;
     default:
-      Flip<S>(piece, f | t);
+      Flip<S>(b, piece, f | t);
       break;
   }
-  FlipRotated(from);
+  FlipRotated(b, from);
   if (captured)
-    Flip<S ^ BLACK>(captured, t);
+    Flip<S ^ BLACK>(b, captured, t);
   else
-    FlipRotated(to);
+    FlipRotated(b, to);
 }
 
 // The replies to each move of side S from the position at ply, counted.
@@ -297,13 +374,19 @@ template <bool HW, int S>
 inline u64 CountAfterEach(const s_move *first, const s_move *end, int ply) {
   const int E = S ^ BLACK;
   int R = pos.castle[ply];
+  const Sets before = SetsOf(pos);
+  const u64 occ = before.bbd[WHITE] | before.bbd[BLACK];
+  SliderSets kept;
+  KeepSliderSets<E>(kept, before);
   u64 count = 0;
   for (const s_move *m = first; m < end; ++m) {
     Move move = m->move;
-    Toggle<S>(move);
+    Sets b = before;
+    Toggle<S>(b, move);
     int e_sq = MoveKind(move) == DOUBLE_PUSH ? MoveTo(move) - Pawns<S>::AHEAD : 0;
-    count += (u64)CountMoves<HW, E>(R & castle_kept[MoveFrom(move)] & castle_kept[MoveTo(move)], e_sq);
-    Toggle<S>(move);
+    u64 changed = occ ^ b.bbd[WHITE] ^ b.bbd[BLACK];
+    int rights = R & castle_kept[MoveFrom(move)] & castle_kept[MoveTo(move)];
+    count += (u64)CountMoves<HW, E>(b, rights, e_sq, kept, changed);
   }
   return count;
 }
