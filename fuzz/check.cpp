@@ -164,11 +164,12 @@ void StartEngine(bool book) {
 }
 
 void ResetEngine() {
+  // Each input meets the engine of a new process: a fresh start of the
+  // position, the search and the table, and a fresh interpreter.
+  InitEngine(4, FIXED_KEY_SEED);
   std::srand(1);
-  modes = XboardModes{};
+  ResetInterpreter();
   engine_options.book_on = book_switch;
-  last_score = 0;
-  ResetSettings();
   if (!SetFen(START_FEN)) Fail("the start position was refused");
 }
 

@@ -27,8 +27,8 @@ class XboardCommandsTest : public ::testing::Test {
   void TearDown() override { StartUpSettings(); }
 
   static void StartUpSettings() {
-    ResetSettings();
-    modes.force_mode = modes.xboard_mode = modes.analyze_mode = engine_options.book_on = modes.ponder = false;
+    ResetInterpreter();
+    engine_options.book_on = false;
   }
 
   // Runs the lines; what they wrote.

@@ -315,6 +315,13 @@ Next RunLine(const char *line) {
 
 }  // namespace
 
+void ResetInterpreter() {
+  modes = XboardModes{};
+  ResetSettings();
+  last_score = 0;
+  analysis_due = false;
+}
+
 bool ExecuteLine(const char *line) {
   Next next = RunLine(line);
   if (modes.analyze_mode) {

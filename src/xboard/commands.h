@@ -22,6 +22,9 @@ void CommandLoop(const std::string &first_line);
 // it is the engine's turn, or in analysis the analysis of the position once
 // no line waits; false after quit.
 bool ExecuteLine(const char *line);
+// The interpreter as a new process has it: its modes, its settings and
+// the resignation rule's score made anew, no analysis waiting.
+void ResetInterpreter();
 // Runs a line's command and nothing after it: for the commands that a
 // search answers while it runs (ping, time, otim).
 void RunSettingLine(const char *line);
