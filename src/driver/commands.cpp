@@ -14,6 +14,7 @@
 #include "driver/settings.h"
 #include "driver/startup.h"
 #include "driver/uci.h"
+#include "search/threads.h"
 
 bool force_mode = false;
 bool xboard_mode = false;
@@ -56,6 +57,7 @@ Next Clock(const char *arg) {
   return READ_NEXT;
 }
 Next MoveTime(const char *arg) { move_time = ParseInt(arg); return READ_NEXT; }
+Next Cores(const char *arg) { SetSearchThreads(ThreadsWithin(ParseInt(arg))); return READ_NEXT; }
 Next Ping(const char *arg) { PrintLine("pong %s", arg); return READ_NEXT; }
 
 Next Protover(const char *arg) {
@@ -183,7 +185,7 @@ struct Command {
 // Place 0 is never looked up. An entry's command word is its text up to
 // a blank: "variant nocastle" is the variant command, listed with the one
 // variant beyond normal chess. Help lists the table as it stands, without
-// the take-back words GUIs send, which come last.
+// the take-back words GUIs send and the GUI's core count, which come last.
 const Command COMMANDS[] = {
     {"dummy", Ignore},     {"quit", Quit},         {"board", Board},
     {"new", New},          {"go", Go},             {"post", Post},
@@ -196,7 +198,7 @@ const Command COMMANDS[] = {
     {"analyze", Analyze},  {"exit", Exit},         {"ping", Ping},
     {"st", MoveTime},      {"help", Help},         {"variant nocastle", Variant},
     {".", Ignore},         {"?", Ignore},
-    {"undo", Unmove, false}, {"remove", Remove, false},
+    {"undo", Unmove, false}, {"remove", Remove, false}, {"cores", Cores, false},
 };
 const int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
 

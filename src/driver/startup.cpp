@@ -11,9 +11,11 @@
 #include "driver/settings.h"
 #include "search/hash.h"
 #include "search/init.h"
+#include "search/threads.h"
 
 bool book_on = false;
 int hash_request = DEFAULT_HASH_MB;
+int threads_request = 1;
 const char ENGINE_NAME[] = "Velmor v1.3 QT";
 const char START_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -43,9 +45,11 @@ void StartUp(int argc, char **argv) {
   std::signal(SIGPIPE, SIG_IGN);
   // Keys drawn from the time in seconds differ from run to run; the book's
   // draws continue the same sequence.
+  threads_request = TakeThreadsArgument(argc, argv);
   hash_request = HashRequest(argc, argv);
   int megabytes = InitEngine(hash_request, (unsigned)std::time(nullptr));
   book_on = BookRequested(argc, argv);
+  SetSearchThreads(threads_request);
   ResetSettings();
 
   PrintLine("\n%s by Harnek [01/27/05]", ENGINE_NAME);
@@ -59,6 +63,8 @@ void StartUp(int argc, char **argv) {
 }
 
 void Shutdown(int code) {
+  // The helpers may be searching: they stop before their table goes.
+  EndSearchThreads();
   FreeTables();
   FreeHash();
   std::exit(code);
@@ -73,4 +79,19 @@ int ParseInt(const char *text) {
   while (*text >= '0' && *text <= '9') value = value * 10 + (unsigned long long)(*text++ - '0');
   if (negative) value = 0 - value;
   return (int)(unsigned int)value;
+}
+
+int ThreadsWithin(int count) { return count < 1 ? 1 : count > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : count; }
+
+int TakeThreadsArgument(int &argc, char **argv) {
+  int count = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--threads") != 0) continue;
+    int taken = i + 1 < argc ? 2 : 1;
+    if (taken == 2) count = ThreadsWithin(ParseInt(argv[i + 1]));
+    for (int j = i; j + taken <= argc; ++j) argv[j] = argv[j + taken];
+    argc -= taken;
+    --i;
+  }
+  return count;
 }

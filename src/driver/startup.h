@@ -9,6 +9,7 @@ const int MIN_HASH_MB = 4;
 // it can make, and larger requests would overflow it.
 const int MAX_HASH_MB = 2048;
 extern int hash_request;  // the command line's size in megabytes, as bounded
+extern int threads_request;  // the command line's search threads, as bounded
 extern const char ENGINE_NAME[];  // "Velmor v1.3 QT"
 extern const char START_FEN[];
 
@@ -21,5 +22,10 @@ void StartUp(int argc, char **argv);
 int HashRequest(int argc, char **argv);
 bool BookRequested(int argc, char **argv);
 int ParseInt(const char *text);
+// A thread count as given, brought within 1 to MAX_SEARCH_THREADS.
+int ThreadsWithin(int count);
+// Takes `--threads N` out of the arguments, wherever it stands; returns
+// the count, bounded, or 1 without it.
+int TakeThreadsArgument(int &argc, char **argv);
 
 #endif
