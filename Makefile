@@ -123,7 +123,7 @@ book:
 	mv src/book/book_data.cpp.new src/book/book_data.cpp
 
 # Real-world checks: xboard games, sanitizers, valgrind, fuzzing; install.
-.PHONY: test-gui match test-sanitize test-valgrind soak fuzz fuzz-build install uninstall
+.PHONY: test-gui match test-sanitize test-tsan test-valgrind soak fuzz fuzz-build install uninstall
 
 # A few short games inside xboard against Fairy-Max (needs xboard, xvfb
 # and fairymax); `make match` plays the longer match (GAMES, MATCH_ARGS:
@@ -146,6 +146,23 @@ test-sanitize:
 	$(Q)export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1; \
 	  $(call CTEST,build-asan)
 	$(Q)$(MAKE) test-valgrind
+
+# The searches and perft on several threads built with ThreadSanitizer:
+# the transcripts of searches on threads (stopped and ended while they
+# think) and perft on 4 threads with and without its table. Any report
+# fails the run. (The unit tests replace malloc, which ThreadSanitizer's
+# start-up cannot take.)
+TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
+test-tsan:
+	$(Q)cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" $(CONFIGURED)
+	$(Q)$(call BUILD,build-tsan,--target velmor velmor-perft)
+	$(Q)export TSAN_OPTIONS=halt_on_error=1:exitcode=66; set -e; \
+	  python3 tests/protocol/run_transcripts.py build-tsan/velmor tests/protocol/threads.txt; \
+	  for table in 0 16; do \
+	    build-tsan/velmor-perft -t 4 --hash $$table 5 >/dev/null; \
+	    build-tsan/velmor-perft -t 4 --hash $$table 4 "$(KIWIPETE)" >/dev/null; \
+	  done; \
+	  echo "ThreadSanitizer: no reports"
 
 test-valgrind: programs
 	$(Q)python3 tests/robustness/memcheck.py $(BUILD_DIR)/velmor

@@ -136,6 +136,18 @@ result = run(*args[:2], "-t", "4")
 check("switches after the position", result.returncode == 0 and result.stdout == run(*args[:2]).stdout,
       repr(result.stderr))
 
+# The threads share one table: every count and total as on one thread,
+# whatever the table (none, a tiny one, or a big one) and the number of
+# threads, more than the pieces of work a ply gives included.
+for args, total in [(["5", START], 4865609), (["4", KIWIPETE], 4085603)]:
+    plain = run(*args)
+    for threads in ["1", "2", "3", "5", "16"]:
+        for megabytes in ["0", "1", "16"]:
+            result = run("-t", threads, "--hash", megabytes, *args)
+            check(f"{args[0]} {args[1]} on {threads} threads, {megabytes} MB", result.returncode == 0 and
+                  result.stdout == plain.stdout and result.stdout.endswith(f"\n{total}\n"),
+                  f"{result.returncode} {result.stdout[-40:]!r} {result.stderr!r}")
+
 for args, message in [(["-t", "0", "3"], "-t takes"), (["-t", "x", "3"], "-t takes"),
                       (["-t", "1025", "3"], "-t takes"), (["--hash", "-1", "3"], "--hash takes"),
                       (["--hash", "65537", "3"], "--hash takes"), (["3", "-t"], "missing number"),

@@ -1,6 +1,9 @@
-// velmor-bench [DEPTH]: searches a fixed set of positions to a fixed depth
-// and prints the node counts and the speed. The total node count is the
-// search's signature: any change to what the search does changes it.
+// velmor-bench [DEPTH [THREADS]]: searches a fixed set of positions to a
+// fixed depth and prints the node counts, the time to each depth and the
+// speed, on THREADS threads (default 1). On one thread the total node
+// count is the search's signature: any change to what the search does
+// changes it. On more the counts are summed over the threads and vary
+// from run to run.
 #include <cstdio>
 #include <cstdlib>
 #include "board/keys.h"
@@ -9,7 +12,9 @@
 #include "search/clock.h"
 #include "search/hash.h"
 #include "search/init.h"
+#include "search/state.h"
 #include "search/think.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -65,15 +70,29 @@ const char *const positions[] = {
     "8/8/2k5/5pp1/8/2K1P3/8/8 b - - 0 1",
 };
 
+// When each iteration of the running search was done, in milliseconds
+// from its start: iteration d ends as the first root move of d + 1 starts.
+int done_at[DEEPEST_ITERATION + 2];
+int last_started = 0;
+void NoteIteration() {
+  if (search.iter_depth == last_started) return;
+  for (int d = last_started; d < search.iter_depth; ++d) done_at[d] = ElapsedSince(search.start_time);
+  last_started = search.iter_depth;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   int depth = argc > 1 ? atoi(argv[1]) : DEFAULT_DEPTH;
-  if (depth < 1) {
-    fprintf(stderr, "usage: velmor-bench [DEPTH]  (DEPTH 1 or more, default %d)\n", DEFAULT_DEPTH);
+  int threads = argc > 2 ? atoi(argv[2]) : 1;
+  if (depth < 1 || depth > DEEPEST_ITERATION || threads < 1 || threads > MAX_SEARCH_THREADS) {
+    fprintf(stderr, "usage: velmor-bench [DEPTH [THREADS]]  (DEPTH 1 to %d, default %d; THREADS 1 to %d, default 1)\n",
+            DEEPEST_ITERATION, DEFAULT_DEPTH, MAX_SEARCH_THREADS);
     return 2;
   }
   InitEngine(HASH_MB, FIXED_KEY_SEED);
+  SetSearchThreads(threads);
+  long long to_depth[DEEPEST_ITERATION + 1] = {};
   // The depth alone ends each search.
   SearchLimits limits = {0, depth, 0, true};
 
@@ -86,15 +105,29 @@ int main(int argc, char **argv) {
       return 1;
     }
     long long start = GetTime();
+    last_started = 0;
+    search.root_move_hook = NoteIteration;
     Think(limits, nullptr, nullptr);
-    elapsed += ElapsedSince(start);
-    total += search.nodes;
-    printf("Position %2d/%d: %10llu nodes  %s\n", i + 1, count, search.nodes, positions[i]);
+    search.root_move_hook = nullptr;
+    int took = ElapsedSince(start);
+    // A mate found ends the search before the depth: the later depths are
+    // reached with it.
+    for (int d = last_started; d <= depth; ++d) done_at[d] = took;
+    for (int d = 1; d <= depth; ++d) to_depth[d] += done_at[d];
+    elapsed += took;
+    unsigned long long nodes = SearchedNodes();
+    total += nodes;
+    printf("Position %2d/%d: %10llu nodes  %s\n", i + 1, count, nodes, positions[i]);
   }
   printf("===========================\n");
+  if (threads > 1) printf("Threads: %d\n", threads);
+  printf("Time to depth (ms):");
+  for (int d = 1; d <= depth; ++d) printf(" %d:%lld", d, to_depth[d]);
+  printf("\n");
   printf("Total time (ms): %d\n", elapsed);
   printf("Nodes searched: %llu\n", total);
   printf("Nodes/second: %llu\n", elapsed > 0 ? total * 1000 / (unsigned long long)elapsed : total * 1000);
+  EndSearchThreads();
   FreeHash();
   FreeTables();
   return 0;

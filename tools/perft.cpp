@@ -1,20 +1,17 @@
 // velmor-perft [-t N] [--hash MB] [--list] DEPTH [FEN] [MOVE...]: counts the
 // leaf positions of the legal move tree per root move, in the manner of the
 // perftree debugger, with the engine's own set-up, generators, make and
-// unmake. -t N shares the tree out to N worker processes (the board is
-// process-wide data, so each worker has its own), --hash MB keeps a table
-// of subtree counts that all workers share, and --list counts the last ply
-// by the length of the move lists instead of from the target sets.
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
+// unmake. -t N shares the tree out to N threads (each with its own
+// position), --hash MB keeps a table of subtree counts that all threads
+// share, and --list counts the last ply by the length of the move lists
+// instead of from the target sets.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "board/perft.h"
@@ -52,11 +49,12 @@ struct Job {
   Move path[MAX_SPLIT_PLIES];
 };
 
-// What the workers share: every job's count, and after them the number
-// of the next job to take.
+// What the workers share: every job's count (each written by the one
+// worker that takes the job, read once all have finished), and the
+// number of the next job to take.
 struct Shared {
-  u64 *counts;
-  u64 *next;
+  std::vector<u64> counts;
+  std::atomic<size_t> next{0};
 };
 
 [[noreturn]] void Fail(const char *what, const char *detail) {
@@ -143,44 +141,37 @@ std::vector<Job> SplitTree(int depth, int workers) {
   }
 }
 
-void RunJobs(const Options &options, const std::vector<Job> &jobs, const Shared &shared, PerftTable *table) {
+void RunJobs(const Options &options, const std::vector<Job> &jobs, Shared &shared, PerftTable *table) {
   for (;;) {
-    u64 j = __atomic_fetch_add(shared.next, 1, __ATOMIC_RELAXED);
+    size_t j = shared.next.fetch_add(1, std::memory_order_relaxed);
     if (j >= jobs.size()) return;
     const Job &job = jobs[j];
     for (int p = 0; p < job.length; ++p) MakeMove(job.path[p], p);
     int rest = options.depth - job.length;
     u64 count = rest > 0 ? Perft(rest, job.length, move_stack, options.leaves, table) : 1;
     for (int p = job.length - 1; p >= 0; --p) UnmakeMove(job.path[p], p);
-    __atomic_store_n(&shared.counts[j], count, __ATOMIC_RELAXED);
+    shared.counts[j] = count;
   }
 }
 
-// Forks the workers, which take jobs until none is left, and waits for
-// them all; a worker that fails fails the count.
-void RunWorkers(const Options &options, const std::vector<Job> &jobs, const Shared &shared, PerftTable *table) {
-  if (options.workers == 1) {
-    RunJobs(options, jobs, shared, table);
-    return;
-  }
-  std::fflush(stdout);
-  std::vector<pid_t> pids;
-  for (int w = 0; w < options.workers; ++w) {
-    pid_t pid = fork();
-    if (pid < 0) break;
-    if (pid == 0) {
-      RunJobs(options, jobs, shared, table);
-      _exit(0);
+// Starts the workers beside this thread, which works too; each takes the
+// game position into its own and jobs until none is left. As many as can
+// be started: the jobs are shared out whatever their number.
+void RunWorkers(const Options &options, const std::vector<Job> &jobs, Shared &shared, PerftTable *table) {
+  const Board root = pos;
+  std::vector<std::thread> workers;
+  for (int w = 1; w < options.workers; ++w) {
+    try {
+      workers.emplace_back([&] {
+        pos = root;
+        RunJobs(options, jobs, shared, table);
+      });
+    } catch (const std::system_error &) {
+      break;
     }
-    pids.push_back(pid);
   }
-  if (pids.empty()) Fail("cannot start workers", std::strerror(errno));
-  bool failed = false;
-  for (pid_t pid : pids) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
-  }
-  if (failed) Fail("a worker failed", "the count is incomplete");
+  RunJobs(options, jobs, shared, table);
+  for (std::thread &worker : workers) worker.join();
 }
 
 }  // namespace
@@ -201,11 +192,8 @@ int main(int argc, char **argv) {
   auto start = std::chrono::steady_clock::now();
   std::vector<Job> jobs;
   if (options.depth > 1) jobs = SplitTree(options.depth, options.workers);
-  // Fresh anonymous pages read as zero: no count yet, job 0 next.
-  void *memory = mmap(nullptr, (jobs.size() + 1) * sizeof(u64), PROT_READ | PROT_WRITE,
-                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) Fail("no memory for the workers", std::strerror(errno));
-  Shared shared{static_cast<u64 *>(memory), static_cast<u64 *>(memory) + jobs.size()};
+  Shared shared;
+  shared.counts.assign(jobs.size(), 0);
   RunWorkers(options, jobs, shared, table.entries ? &table : nullptr);
 
   std::vector<u64> per_root(root_list.count, options.depth > 1 ? 0 : 1);

@@ -1,9 +1,8 @@
 // A table of perft counts keyed by position and depth, for deep perft.
-// Its memory is shared with the processes forked after it is made, so
-// that parallel workers profit from each other's counts. An entry holds
-// its check word (key ^ data) and its data, each read and written whole:
-// an entry torn by two writers fails its check and reads as a miss, so
-// every count found is exact.
+// The threads of one count share it, so that each profits from the
+// others' counts. An entry holds its check word (key ^ data) and its
+// data, each read and written whole: an entry torn by two writers fails
+// its check and reads as a miss, so every count found is exact.
 #ifndef VELMOR_BOARD_PERFT_TABLE_H
 #define VELMOR_BOARD_PERFT_TABLE_H
 

@@ -10,6 +10,7 @@
 #include "driver/output.h"
 #include "search/hash.h"
 #include "search/init.h"
+#include "search/threads.h"
 
 EngineOptions engine_options;
 const char ENGINE_NAME[] = "Velmor v1.3 QT";
@@ -36,9 +37,11 @@ void StartUp(int argc, char **argv) {
   std::signal(SIGPIPE, SIG_IGN);
   // Keys drawn from the time in seconds differ from run to run; the book's
   // draws continue the same sequence.
+  engine_options.threads_request = TakeThreadsArgument(argc, argv);
   engine_options.hash_request = HashRequest(argc, argv);
   int megabytes = InitEngine(engine_options.hash_request, (unsigned)std::time(nullptr));
   engine_options.book_on = BookRequested(argc, argv);
+  SetSearchThreads(engine_options.threads_request);
 
   PrintLine("\n%s by Harnek [01/27/05]", ENGINE_NAME);
   PrintLine("v1.3 additions by Tollin   [07/07/10]");
@@ -51,7 +54,24 @@ void StartUp(int argc, char **argv) {
 }
 
 void Shutdown(int code) {
+  // The helpers may be searching: they stop before their table goes.
+  EndSearchThreads();
   FreeTables();
   FreeHash();
   std::exit(code);
+}
+
+int ThreadsWithin(int count) { return count < 1 ? 1 : count > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : count; }
+
+int TakeThreadsArgument(int &argc, char **argv) {
+  int count = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--threads") != 0) continue;
+    int taken = i + 1 < argc ? 2 : 1;
+    if (taken == 2) count = ThreadsWithin(ParseInt(argv[i + 1]));
+    for (int j = i; j + taken <= argc; ++j) argv[j] = argv[j + taken];
+    argc -= taken;
+    --i;
+  }
+  return count;
 }

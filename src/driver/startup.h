@@ -13,6 +13,7 @@ const int MAX_HASH_MB = 2048;
 struct EngineOptions {
   bool book_on = false;
   int hash_request = DEFAULT_HASH_MB;  // in megabytes, as bounded
+  int threads_request = 1;             // search threads, as bounded
 };
 extern EngineOptions engine_options;
 extern const char ENGINE_NAME[];  // "Velmor v1.3 QT"
@@ -26,5 +27,10 @@ void StartUp(int argc, char **argv);
 // last decides the book.
 int HashRequest(int argc, char **argv);
 bool BookRequested(int argc, char **argv);
+// A thread count as given, brought within 1 to MAX_SEARCH_THREADS.
+int ThreadsWithin(int count);
+// Takes `--threads N` out of the arguments, wherever it stands; returns
+// the count, bounded, or 1 without it.
+int TakeThreadsArgument(int &argc, char **argv);
 
 #endif

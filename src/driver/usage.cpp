@@ -7,7 +7,7 @@
 namespace {
 
 const char USAGE[] =
-    "Usage: velmor [HASH_MB] [-book]\n"
+    "Usage: velmor [HASH_MB] [-book] [--threads N]\n"
     "       velmor --help | -h | --version\n"
     "\n"
     "A chess engine for xboard, UCI and other interfaces speaking either\n"
@@ -21,6 +21,9 @@ const char USAGE[] =
     "             `velmor 16 -book`.\n"
     "  -book      as the last argument: play known openings from the built-in\n"
     "             book.\n"
+    "  --threads N\n"
+    "             anywhere: search on N threads (1 to 256, default 1). The\n"
+    "             other arguments are read as if it were not there.\n"
     "  -h, --help print this text and exit.\n"
     "  --version  print the program's name and version and exit.\n"
     "\n"

@@ -15,6 +15,30 @@ unsigned int hash_mask = 0;
 
 namespace {
 
+// The helper threads of a search (search/threads.h) read and write the
+// table as it does: every word is read and written whole, with no
+// ordering, which costs nothing. On x86-64 that is a plain move; on i386
+// a 64-bit atomic goes through the x87 unit, so there the halves are read
+// and written, each whole: a word whose halves come from two writers is one
+// more way for an entry to mix two writers' words, which the search
+// survives (a hash move only ever picks a move of the generated list, and
+// the lines shown are cut at the first move that is not legal).
+#if defined(__i386__)
+typedef unsigned int __attribute__((may_alias)) Half;
+inline u64 Load(const u64 &word) {
+  const Half *half = reinterpret_cast<const Half *>(&word);
+  return __atomic_load_n(half, __ATOMIC_RELAXED) | (u64)__atomic_load_n(half + 1, __ATOMIC_RELAXED) << 32;
+}
+inline void Store(u64 &word, u64 value) {
+  Half *half = reinterpret_cast<Half *>(&word);
+  __atomic_store_n(half, (unsigned int)value, __ATOMIC_RELAXED);
+  __atomic_store_n(half + 1, (unsigned int)(value >> 32), __ATOMIC_RELAXED);
+}
+#else
+inline u64 Load(const u64 &word) { return __atomic_load_n(&word, __ATOMIC_RELAXED); }
+inline void Store(u64 &word, u64 value) { __atomic_store_n(&word, value, __ATOMIC_RELAXED); }
+#endif
+
 const u64 GENERATION_FIELD = 0xFFFFULL << 1;
 const u64 GENERATION_STEP = 1ULL << 1;
 // A slot untouched for 65536 searches would look fresh again, so each new
@@ -38,12 +62,19 @@ u64 generation = 0;  // the current one, in place in the key
 unsigned int live_generations = 0;
 unsigned int mark_cursor = 0;
 
+bool KeyLive(u64 key) {
+  u64 age = (generation - (key & ~key_bits)) & ~key_bits;
+  return (age >> 1) <= live_generations;
+}
+bool KeyFresh(u64 key) { return (key & ~key_bits) == generation; }
+
 // Starts the next generation after marking a run of slots: a slot that
-// holds an entry as of the current one, any other as empty.
+// holds an entry as of the current one, any other as empty. Between
+// searches, while no helper runs: plain accesses.
 void NextGeneration() {
   for (unsigned int i = 0; i < MARKED_PER_SEARCH; ++i) {
     HashEntry &e = hash_table[mark_cursor];
-    if (EntryLive(e))
+    if (KeyLive(e.key))
       e.key = (e.key & key_bits) | generation;
     else
       e = HashEntry{generation, 0};
@@ -54,8 +85,7 @@ void NextGeneration() {
 
 // An empty slot also holds the keys that are 0 but in bits 1-16, which
 // changes nothing: a bucket whose first slot is empty is empty, of depth 0.
-bool Holds(const HashEntry *e) { return ((e->key ^ pos.hashkey) & key_bits) == 0 && EntryLive(*e); }
-void Freshen(HashEntry *e) { e->key = (e->key & key_bits) | generation; }
+bool Holds(u64 key) { return ((key ^ pos.hashkey) & key_bits) == 0 && KeyLive(key); }
 
 const int MAX_STORED_DEPTH = 4095;
 // The bits of a move word an entry keeps (the move word's 28).
@@ -131,24 +161,23 @@ void AgeHash() {
   if (live_generations < LONGEST_LIFE) ++live_generations;
 }
 
-bool EntryLive(const HashEntry &entry) {
-  u64 age = (generation - (entry.key & ~key_bits)) & ~key_bits;
-  return (age >> 1) <= live_generations;
-}
+bool EntryLive(const HashEntry &entry) { return KeyLive(Load(entry.key)); }
 
-bool EntryFresh(const HashEntry &entry) { return (entry.key & ~key_bits) == generation; }
+bool EntryFresh(const HashEntry &entry) { return KeyFresh(Load(entry.key)); }
 
 bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_move) {
   HashEntry *e = hash_table + (pos.hashkey & hash_mask);
-  if (!Holds(e)) {
+  u64 key = Load(e->key);
+  if (!Holds(key)) {
     ++e;
-    if (!Holds(e)) {
+    key = Load(e->key);
+    if (!Holds(key)) {
       hash_move = 0;
       return false;
     }
   }
-  Freshen(e);
-  u64 data = e->data;
+  Store(e->key, (key & key_bits) | generation);
+  u64 data = Load(e->data);
   hash_move = EntryMove(data);
   int s = EntryScore(data);
   if (s > MATE_BOUND) s -= ply;
@@ -176,8 +205,8 @@ bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_m
 
 Move StoredMove() {
   HashEntry *e = hash_table + (pos.hashkey & hash_mask);
-  if (Holds(e)) return EntryMove(e->data);
-  return Holds(e + 1) ? EntryMove(e[1].data) : 0;
+  if (Holds(Load(e->key))) return EntryMove(Load(e->data));
+  return Holds(Load(e[1].key)) ? EntryMove(Load(e[1].data)) : 0;
 }
 
 int HashFull() {
@@ -185,29 +214,36 @@ int HashFull() {
   unsigned int counted = hash_entries < 1000 ? hash_entries : 1000;
   int held = 0;
   for (unsigned int i = 0; i < counted; ++i)
-    if (hash_table[i].data != 0 && EntryLive(hash_table[i])) ++held;
+    if (Load(hash_table[i].data) != 0 && EntryLive(hash_table[i])) ++held;
   return counted ? held * 1000 / (int)counted : 0;
 }
 
 void HashStore(int ply, int depth, int bound, int score, Move move) {
   if (score > MATE_BOUND) score += ply;
   else if (score < -MATE_BOUND) score -= ply;
+  // Worked out before the first write, after which the compiler would read
+  // the globals again.
+  u64 stored_key = (pos.hashkey & key_bits) | generation;
   HashEntry *first = hash_table + (pos.hashkey & hash_mask);
   HashEntry *second = first + 1;
   HashEntry *target;
-  if (Holds(first)) {
+  u64 first_key = Load(first->key);
+  if (Holds(first_key)) {
     target = first;
-    if (!move) move = EntryMove(first->data);
-  } else if (!EntryFresh(*first) || EntryDepth(first->data) <= depth) {
-    if (!move && Holds(second)) move = EntryMove(second->data);
-    *second = *first;
-    target = first;
+    if (!move) move = EntryMove(Load(first->data));
   } else {
-    target = second;
+    u64 first_data = Load(first->data);
+    if (!KeyFresh(first_key) || EntryDepth(first_data) <= depth) {
+      if (!move && Holds(Load(second->key))) move = EntryMove(Load(second->data));
+      Store(second->key, first_key);
+      Store(second->data, first_data);
+      target = first;
+    } else {
+      target = second;
+    }
   }
   if (depth < 0) depth = 0;
   if (depth > MAX_STORED_DEPTH) depth = MAX_STORED_DEPTH;
-  target->key = (pos.hashkey & key_bits) | generation;
-  target->data = (u64)bound | (u64)(score + 65536) << 3 | (u64)depth << 20 |
-                 (u64)(move & MOVE_FIELD) << 32;
+  Store(target->key, stored_key);
+  Store(target->data, (u64)bound | (u64)(score + 65536) << 3 | (u64)depth << 20 | (u64)(move & MOVE_FIELD) << 32);
 }

@@ -12,6 +12,7 @@
 #include "search/repetition.h"
 #include "search/score.h"
 #include "search/search.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ const int DRAW_SHORTCUT_FIFTY = 91;
 void ShowThinking(int score, int fail) {
   if (!search.thinking_hook) return;
   int length = search.pv_length[0] > 0 ? search.pv_length[0] : 1;
-  search.thinking_hook(ThinkingLine{search.iter_depth, score, ElapsedSince(search.start_time), search.nodes, search.pv[0], length, fail});
+  if (Helped() && length > 1) length = LegalLength(search.pv[0], length);
+  search.thinking_hook(ThinkingLine{search.iter_depth, score, ElapsedSince(search.start_time), SearchedNodes(), search.pv[0], length, fail});
 }
 
 // A position drawn or nearly so by repetition or the fifty-move rule gets
@@ -76,44 +78,20 @@ int SearchLines(int count) {
     scores[k] = SearchRoot(-INFINITE_SCORE, INFINITE_SCORE, k);
     if (search.time_up) return 0;
     lengths[k] = search.pv_length[0] > 0 ? search.pv_length[0] : 1;
+    if (Helped() && lengths[k] > 1) lengths[k] = LegalLength(search.pv[0], lengths[k]);
     for (int j = 0; j < lengths[k]; ++j) lines[k][j] = search.pv[0][j];
   }
   for (int k = 0; search.thinking_hook && k < count; ++k)
-    search.thinking_hook(ThinkingLine{search.iter_depth, scores[k], ElapsedSince(search.start_time), search.nodes, lines[k],
+    search.thinking_hook(ThinkingLine{search.iter_depth, scores[k], ElapsedSince(search.start_time), SearchedNodes(), lines[k],
                                lengths[k], 0, k + 1});
   return scores[0];
 }
 
-}  // namespace
-
-Move ExpectedReply(Move move) {
-  MakeMove(move, 0);
-  Move stored = StoredMove(), reply = 0;
-  if (stored) {
-    s_move *end = GenLegal(move_stack, 1);
-    for (s_move *m = move_stack; m < end; ++m)
-      if (m->move == stored) reply = m->move;
-  }
-  UnmakeMove(move, 0);
-  return reply;
-}
-
-SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook stop) {
-  search.limits = limits;
-  search.thinking_hook = thinking;
-  search.stop_hook = stop;
-  search.start_time = GetTime();
-  search.time_up = 0;
+// Iterative deepening from search.iter_depth on, with `lines` lines;
+// returns the score of the last iteration completed, 0 if none was.
+int Deepen(int lines) {
   int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
-  PrepareTables();
-  search.iter_depth = 1;
   int score = 0;
-  search.nodes = search.first_node;
-  search.seldepth = 0;
-  int lines = limits.multi_pv < root_list.count ? limits.multi_pv : root_list.count;
-  if (lines > MAX_LINES) lines = MAX_LINES;
-  search.lines_shown_at_end = lines > 1;
-
   for (;;) {
     int best;
     if (search.lines_shown_at_end) {
@@ -141,5 +119,55 @@ SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook s
     if (++search.iter_depth > search.limits.max_depth) break;
     if (best > MATE_BOUND) break;
   }
+  return score;
+}
+
+}  // namespace
+
+Move ExpectedReply(Move move) {
+  MakeMove(move, 0);
+  Move stored = StoredMove(), reply = 0;
+  if (stored) {
+    s_move *end = GenLegal(move_stack, 1);
+    for (s_move *m = move_stack; m < end; ++m)
+      if (m->move == stored) reply = m->move;
+  }
+  UnmakeMove(move, 0);
+  return reply;
+}
+
+SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook stop) {
+  search.limits = limits;
+  search.thinking_hook = thinking;
+  search.stop_hook = stop;
+  search.start_time = GetTime();
+  search.time_up = 0;
+  PrepareTables();
+  search.iter_depth = 1;
+  search.nodes = search.first_node;
+  search.seldepth = 0;
+  int lines = limits.multi_pv < root_list.count ? limits.multi_pv : root_list.count;
+  if (lines > MAX_LINES) lines = MAX_LINES;
+  search.lines_shown_at_end = lines > 1;
+  bool helpers = SearchThreads() > 1;
+  if (helpers) StartHelpers();
+  int score = Deepen(lines);
+  if (helpers) StopHelpers();
   return SearchResult{root_list.moves[0].move, score};
+}
+
+void HelperThink(int first_depth, StopHook stop) {
+  search.limits = SearchLimits{0, DEEPEST_ITERATION, 0, true};
+  search.thinking_hook = nullptr;
+  search.stop_hook = stop;
+  search.root_move_hook = nullptr;
+  search.lines_shown_at_end = false;
+  search.start_time = GetTime();
+  search.time_up = 0;
+  AgeHistory();
+  ClearKillers();
+  search.iter_depth = first_depth;
+  search.nodes = 0;
+  search.seldepth = 0;
+  Deepen(1);
 }

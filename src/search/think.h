@@ -32,6 +32,10 @@ struct SearchResult {
 // Searches the game position's root moves (root_list.moves, best first when it
 // returns). Either hook may be null.
 SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook stop);
+// A helper thread's search (search/threads.h) of the root it has copied
+// in: no limit but the stop hook, no lines, its history aged and its
+// killers cleared, the table left as the caller's Think has prepared it.
+void HelperThink(int first_depth, StopHook stop);
 // The reply to the root move that the table holds, if it is legal; 0 when
 // there is none.
 Move ExpectedReply(Move move);

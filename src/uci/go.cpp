@@ -16,6 +16,7 @@
 #include "search/clock.h"
 #include "search/hash.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "uci/words.h"
 
 int multi_pv = 1;
@@ -126,7 +127,7 @@ bool PollInput() {
   int now = ElapsedSince(search.start_time);
   unsigned long long count = search.nodes;
   if (now - last_info_ms >= INFO_INTERVAL_MS) {
-    PrintStatus(search.iter_depth, search.seldepth, count, now);
+    PrintStatus(search.iter_depth, search.seldepth, SearchedNodes(), now);
     last_info_ms = now;
   }
   bool counted = running->nodes > 0 && count >= (unsigned long long)running->nodes;
@@ -161,7 +162,7 @@ void PrintInfo(const ThinkingLine &line) {
   if (running->mate > 0 && line.fail >= 0 && mate_moves > 0 && mate_moves <= running->mate)
     mate_proven = true;
   const char *bound = line.fail > 0 ? " lowerbound" : line.fail < 0 ? " upperbound" : "";
-  unsigned long long count = search.nodes;
+  unsigned long long count = line.nodes;
   length += std::snprintf(text + length, sizeof text - length,
                           "%s nodes %llu nps %llu time %d hashfull %d pv", bound, count,
                           Nps(count, line.elapsed_ms), line.elapsed_ms, HashFull());
@@ -209,7 +210,7 @@ Move SearchGo(const GoRequest &go, Move &reply) {
   Move best = Think(limits, PrintInfo, PollInput).move;
   search.root_move_hook = nullptr;
   searching = false;
-  final_figures = {shown_depth > 0 ? shown_depth : 1, search.seldepth, search.nodes, ElapsedSince(search.start_time)};
+  final_figures = {shown_depth > 0 ? shown_depth : 1, search.seldepth, SearchedNodes(), ElapsedSince(search.start_time)};
   // The line's second move, else the table's.
   reply = line_move == best ? line_reply : 0;
   GenerateRootMoves();

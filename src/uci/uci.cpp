@@ -13,6 +13,7 @@
 #include "search/hash.h"
 #include "search/history.h"
 #include "search/tables.h"
+#include "search/threads.h"
 #include "uci/go.h"
 #include "uci/words.h"
 
@@ -43,6 +44,7 @@ void Identify() {
   PrintLine("option name Clear Hash type button");
   PrintLine("option name Ponder type check default false");
   PrintLine("option name MultiPV type spin default 1 min 1 max %d", MAX_LINES);
+  PrintLine("option name Threads type spin default %d min 1 max %d", engine_options.threads_request, MAX_SEARCH_THREADS);
   PrintLine("uciok");
 }
 
@@ -83,6 +85,14 @@ void SetOption(const Words &words) {
       return;
     }
     multi_pv = (int)Clamp("MultiPV", lines, 1, MAX_LINES);
+  } else if (SameWord(name, "Threads")) {
+    long long count;
+    if (!ReadNumber(value, count)) {
+      PrintLine("info string Threads takes 1 to %d, not '%.*s': ignored", MAX_SEARCH_THREADS, QUOTED,
+                value.c_str());
+      return;
+    }
+    SetSearchThreads((int)Clamp("Threads", count, 1, MAX_SEARCH_THREADS));
   } else if (SameWord(name, "Ponder")) {
     // Pondering is the GUI's go ponder: the option only tells it so.
     if (!SameWord(value, "true") && !SameWord(value, "false"))

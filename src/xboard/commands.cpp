@@ -12,6 +12,7 @@
 #include "driver/number.h"
 #include "driver/output.h"
 #include "driver/startup.h"
+#include "search/threads.h"
 #include "xboard/engine_move.h"
 #include "xboard/print.h"
 #include "xboard/settings.h"
@@ -61,6 +62,7 @@ Next Clock(const char *arg) {
   return READ_NEXT;
 }
 Next MoveTime(const char *arg) { settings.move_time = ParseInt(arg); return READ_NEXT; }
+Next Cores(const char *arg) { SetSearchThreads(ThreadsWithin(ParseInt(arg))); return READ_NEXT; }
 Next Ping(const char *arg) { PrintLine("pong %s", arg); return READ_NEXT; }
 
 Next Protover(const char *arg) {
@@ -184,7 +186,7 @@ struct Command {
 // Place 0 is never looked up. An entry's command word is its text up to
 // a blank: "variant nocastle" is the variant command, listed with the one
 // variant beyond normal chess. Help lists the table as it stands, without
-// the take-back words GUIs send, which come last.
+// the take-back words GUIs send and the GUI's core count, which come last.
 const Command COMMANDS[] = {
     {"dummy", Ignore},     {"quit", Quit},         {"board", Diagram},
     {"new", New},          {"go", Go},             {"post", Post},
@@ -197,7 +199,7 @@ const Command COMMANDS[] = {
     {"analyze", Analyze},  {"exit", Exit},         {"ping", Ping},
     {"st", MoveTime},      {"help", Help},         {"variant nocastle", Variant},
     {".", Ignore},         {"?", Ignore},
-    {"undo", Unmove, false}, {"remove", Remove, false},
+    {"undo", Unmove, false}, {"remove", Remove, false}, {"cores", Cores, false},
 };
 const int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
 

@@ -15,6 +15,7 @@
 #include "driver/startup.h"
 #include "search/clock.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "xboard/commands.h"
 #include "xboard/print.h"
 #include "xboard/settings.h"
@@ -68,7 +69,7 @@ bool AnsweredInPonder(const std::string &line) {
 
 // stat01: TIME NODES DEPTH MOVES-LEFT TOTAL, the time in centiseconds.
 void PrintStatus() {
-  PrintLine("stat01: %d %llu %d %d %d", ElapsedSince(search.start_time) / 10, search.nodes, search.iter_depth,
+  PrintLine("stat01: %d %llu %d %d %d", ElapsedSince(search.start_time) / 10, SearchedNodes(), search.iter_depth,
             root_list.count - search.root_index, root_list.count);
 }
 

@@ -24,8 +24,9 @@ A transcript holds cases; each starts with "=== name". Within a case:
     %* text            any number of output lines of that form
     @startup MB BOOK   the start-up lines for a hash of MB megabytes and
                        the book on or off
-    @uciok MB BOOK     the answer to uci: Hash's default MB, OwnBook's
-                       default true or false
+    @uciok MB BOOK [THREADS]
+                       the answer to uci: Hash's default MB, OwnBook's
+                       default true or false, Threads' default (1)
 
 Text after "<" and "=" takes the escapes \\xNN, \\t, \\r, \\n and \\\\, so
 that binary bytes and trailing blanks can be written. Input and output
@@ -60,7 +61,7 @@ def startup_lines(megabytes, book):
     ]
 
 
-def uciok_lines(megabytes, book):
+def uciok_lines(megabytes, book, threads="1"):
     return [
         "id name Velmor v1.3 QT",
         "id author Harnek and Tollin",
@@ -69,6 +70,7 @@ def uciok_lines(megabytes, book):
         "option name Clear Hash type button",
         "option name Ponder type check default false",
         "option name MultiPV type spin default 1 min 1 max 64",
+        "option name Threads type spin default %s min 1 max 256" % threads,
         "uciok",
     ]
 
@@ -140,8 +142,7 @@ def parse(path):
                 megabytes, book = rest.split()
                 case.expected += [("=", text) for text in startup_lines(megabytes, book)]
             elif directive == "@uciok":
-                megabytes, book = rest.split()
-                case.expected += [("=", text) for text in uciok_lines(megabytes, book)]
+                case.expected += [("=", text) for text in uciok_lines(*rest.split())]
             else:
                 raise SystemExit("%s:%d: unknown directive %r" % (path, number, directive))
     return cases
