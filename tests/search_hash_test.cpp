@@ -320,3 +320,37 @@ TEST_F(HashTest, ASlotLeftAloneForAnyNumberOfSearchesStaysStale) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two threads that write one slot at once may leave the key word of one
+// entry beside the data word of another: while the table is shared, such a
+// slot matches neither position, and every whole entry still works as it
+// does unshared.
+TEST_F(HashTest, ASharedTableNeverUsesASlotMixedFromTwoWriters) {
+  ShareTable(true);
+  int score;
+  Move move;
+  Store(KEY, 0, 5, EXACT, 40, MOVE_A);
+  EXPECT_TRUE(Probe(KEY, 0, 5, -100, 100, score, move));
+  EXPECT_EQ(score, 40);
+  EXPECT_EQ(move, MOVE_A);
+  // Bits 1-16 are the generation, the rest the key: here checked by the data.
+  EXPECT_EQ((First().key ^ First().data) & ~0x1FFFEULL, KEY & ~0x1FFFEULL);
+  // The other writer's data word in the slot, beside the first one's key.
+  HashEntry whole = First();
+  Store(OTHER, 0, 7, LOWER, 300, MOVE_B);
+  HashEntry other = First();
+  First() = HashEntry{whole.key, other.data};
+  Second() = HashEntry{0, 0};
+  EXPECT_FALSE(Probe(KEY, 0, 1, -100, 100, score, move));
+  EXPECT_EQ(move, 0u);
+  EXPECT_FALSE(Probe(OTHER, 0, 1, -100, 100, score, move));
+  EXPECT_EQ(move, 0u);
+  ShareTable(false);
+  // Unshared, the key word is the key as it always was.
+  Store(KEY, 0, 5, EXACT, 40, MOVE_A);
+  EXPECT_EQ(First().key & ~0x1FFFEULL, KEY & ~0x1FFFEULL);
+}
+
+}  // namespace

@@ -20,9 +20,8 @@ namespace {
 // ordering, which costs nothing. On x86-64 that is a plain move; on i386
 // a 64-bit atomic goes through the x87 unit, so there the halves are read
 // and written, each whole: a word whose halves come from two writers is one
-// more way for an entry to mix two writers' words, which the search
-// survives (a hash move only ever picks a move of the generated list, and
-// the lines shown are cut at the first move that is not legal).
+// more way for a slot to mix two writers' words, which the check of a
+// shared table (hash.h) refuses as it refuses the others.
 #if defined(__i386__)
 typedef unsigned int __attribute__((may_alias)) Half;
 inline u64 Load(const u64 &word) {
@@ -57,6 +56,18 @@ const unsigned int LONGEST_LIFE = LARGEST_TABLE / MARKED_PER_SEARCH + 1;
 // generation with a table, all of them with the fallback bucket.
 u64 key_bits = ~0ULL;
 u64 generation = 0;  // the current one, in place in the key
+// While the table is shared, the key word is the key ^ the data word. The
+// probe and the store are compiled both ways, so that one thread's search
+// pays nothing for it.
+bool table_shared = false;
+
+// A slot's key from its two words, and the key word for a key and data.
+template <bool SHARED>
+inline u64 KeyOf(u64 key_word, u64 data) { return SHARED ? key_word ^ data : key_word; }
+template <bool SHARED>
+inline u64 KeyWord(u64 key, u64 data) { return SHARED ? key ^ data : key; }
+inline u64 KeyOf(u64 key_word, u64 data) { return table_shared ? key_word ^ data : key_word; }
+inline u64 KeyWord(u64 key, u64 data) { return table_shared ? key ^ data : key; }
 // Generations since the last clearing (at most LONGEST_LIFE): slots of
 // these and of the current one hold entries, older ones are empty.
 unsigned int live_generations = 0;
@@ -74,8 +85,8 @@ bool KeyFresh(u64 key) { return (key & ~key_bits) == generation; }
 void NextGeneration() {
   for (unsigned int i = 0; i < MARKED_PER_SEARCH; ++i) {
     HashEntry &e = hash_table[mark_cursor];
-    if (KeyLive(e.key))
-      e.key = (e.key & key_bits) | generation;
+    if (KeyLive(KeyOf(e.key, e.data)))
+      e.key = KeyWord((KeyOf(e.key, e.data) & key_bits) | generation, e.data);
     else
       e = HashEntry{generation, 0};
     mark_cursor = (mark_cursor + 1) & (hash_entries - 1);
@@ -141,6 +152,13 @@ void ClearHash() {
   }
 }
 
+void ShareTable(bool shared) {
+  table_shared = shared;
+  // Entries written the other way would read as other keys.
+  std::memset(hash_table, 0, (hash_entries ? hash_entries : 2) * sizeof(HashEntry));
+  ClearHash();
+}
+
 void FreeHash() {
   if (hash_table != fallback_bucket) std::free(hash_table);
   // Whatever runs after this finds the one-bucket table, never freed memory.
@@ -161,23 +179,29 @@ void AgeHash() {
   if (live_generations < LONGEST_LIFE) ++live_generations;
 }
 
-bool EntryLive(const HashEntry &entry) { return KeyLive(Load(entry.key)); }
+bool EntryLive(const HashEntry &entry) { return KeyLive(KeyOf(Load(entry.key), Load(entry.data))); }
 
-bool EntryFresh(const HashEntry &entry) { return KeyFresh(Load(entry.key)); }
+bool EntryFresh(const HashEntry &entry) { return KeyFresh(KeyOf(Load(entry.key), Load(entry.data))); }
 
-bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_move) {
+namespace {
+
+template <bool SHARED>
+bool Probe(int ply, int depth, int alpha, int beta, int &score, Move &hash_move) {
+  // Unshared, the data word is read only for a slot that holds the position.
   HashEntry *e = hash_table + (pos.hashkey & hash_mask);
-  u64 key = Load(e->key);
+  u64 data = SHARED ? Load(e->data) : 0;
+  u64 key = KeyOf<SHARED>(Load(e->key), data);
   if (!Holds(key)) {
     ++e;
-    key = Load(e->key);
+    if (SHARED) data = Load(e->data);
+    key = KeyOf<SHARED>(Load(e->key), data);
     if (!Holds(key)) {
       hash_move = 0;
       return false;
     }
   }
-  Store(e->key, (key & key_bits) | generation);
-  u64 data = Load(e->data);
+  if (!SHARED) data = Load(e->data);
+  Store(e->key, KeyWord<SHARED>((key & key_bits) | generation, data));
   hash_move = EntryMove(data);
   int s = EntryScore(data);
   if (s > MATE_BOUND) s -= ply;
@@ -203,10 +227,67 @@ bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_m
   return true;
 }
 
+template <bool SHARED>
+void StoreIn(int ply, int depth, int bound, int score, Move move) {
+  if (score > MATE_BOUND) score += ply;
+  else if (score < -MATE_BOUND) score -= ply;
+  // Worked out before the first write, after which the compiler would read
+  // the globals again.
+  u64 stored_key = (pos.hashkey & key_bits) | generation;
+  HashEntry *first = hash_table + (pos.hashkey & hash_mask);
+  HashEntry *second = first + 1;
+  HashEntry *target;
+  u64 first_word = Load(first->key);
+  u64 first_data = SHARED ? Load(first->data) : 0;
+  u64 first_key = KeyOf<SHARED>(first_word, first_data);
+  if (Holds(first_key)) {
+    target = first;
+    if (!move) move = EntryMove(SHARED ? first_data : Load(first->data));
+  } else {
+    if (!SHARED) first_data = Load(first->data);
+    if (!KeyFresh(first_key) || EntryDepth(first_data) <= depth) {
+      if (!move && SHARED) {
+        u64 second_data = Load(second->data);
+        if (Holds(KeyOf<true>(Load(second->key), second_data))) move = EntryMove(second_data);
+      } else if (!move && Holds(Load(second->key))) {
+        move = EntryMove(Load(second->data));
+      }
+      // Moved whole: its key word goes with its own data.
+      Store(second->key, first_word);
+      Store(second->data, first_data);
+      target = first;
+    } else {
+      target = second;
+    }
+  }
+  if (depth < 0) depth = 0;
+  if (depth > MAX_STORED_DEPTH) depth = MAX_STORED_DEPTH;
+  u64 data = (u64)bound | (u64)(score + 65536) << 3 | (u64)depth << 20 | (u64)(move & MOVE_FIELD) << 32;
+  Store(target->key, KeyWord<SHARED>(stored_key, data));
+  Store(target->data, data);
+}
+
+}  // namespace
+
+bool HashProbe(int ply, int depth, int alpha, int beta, int &score, Move &hash_move) {
+  return table_shared ? Probe<true>(ply, depth, alpha, beta, score, hash_move)
+                      : Probe<false>(ply, depth, alpha, beta, score, hash_move);
+}
+
+void HashStore(int ply, int depth, int bound, int score, Move move) {
+  if (table_shared)
+    StoreIn<true>(ply, depth, bound, score, move);
+  else
+    StoreIn<false>(ply, depth, bound, score, move);
+}
+
 Move StoredMove() {
   HashEntry *e = hash_table + (pos.hashkey & hash_mask);
-  if (Holds(Load(e->key))) return EntryMove(Load(e->data));
-  return Holds(Load(e[1].key)) ? EntryMove(Load(e[1].data)) : 0;
+  for (int slot = 0; slot < 2; ++slot) {
+    u64 data = Load(e[slot].data);
+    if (Holds(KeyOf(Load(e[slot].key), data))) return EntryMove(data);
+  }
+  return 0;
 }
 
 int HashFull() {
@@ -218,32 +299,3 @@ int HashFull() {
   return counted ? held * 1000 / (int)counted : 0;
 }
 
-void HashStore(int ply, int depth, int bound, int score, Move move) {
-  if (score > MATE_BOUND) score += ply;
-  else if (score < -MATE_BOUND) score -= ply;
-  // Worked out before the first write, after which the compiler would read
-  // the globals again.
-  u64 stored_key = (pos.hashkey & key_bits) | generation;
-  HashEntry *first = hash_table + (pos.hashkey & hash_mask);
-  HashEntry *second = first + 1;
-  HashEntry *target;
-  u64 first_key = Load(first->key);
-  if (Holds(first_key)) {
-    target = first;
-    if (!move) move = EntryMove(Load(first->data));
-  } else {
-    u64 first_data = Load(first->data);
-    if (!KeyFresh(first_key) || EntryDepth(first_data) <= depth) {
-      if (!move && Holds(Load(second->key))) move = EntryMove(Load(second->data));
-      Store(second->key, first_key);
-      Store(second->data, first_data);
-      target = first;
-    } else {
-      target = second;
-    }
-  }
-  if (depth < 0) depth = 0;
-  if (depth > MAX_STORED_DEPTH) depth = MAX_STORED_DEPTH;
-  Store(target->key, stored_key);
-  Store(target->data, (u64)bound | (u64)(score + 65536) << 3 | (u64)depth << 20 | (u64)(move & MOVE_FIELD) << 32);
-}

@@ -13,6 +13,9 @@ enum { LOWER = 1, UPPER = 2, EXACT = 3 };
 // A slot is fresh while that is the current search; it is empty when its
 // generation is older than the last clearing. With the one-bucket
 // fallback the key is stored whole and every slot counts as fresh.
+// While several threads search (ShareTable), the key word holds the key
+// exclusive-ored with the data word: a slot whose two words two threads
+// wrote at once no longer matches any position's key, and counts as empty.
 struct HashEntry {
   u64 key;   // the position key, bits 1-16 the generation
   u64 data;  // bound 0-1, score+65536 3-19, depth 20-31, move 32-59
@@ -27,6 +30,9 @@ extern HashEntry fallback_bucket[2];
 int InitHash(int megabytes);
 // Every entry becomes empty.
 void ClearHash();
+// The table shared by several searching threads or not: its entries
+// become empty, and from now on carry their check (HashEntry) or not.
+void ShareTable(bool shared);
 void FreeHash();
 // Starts a new generation: every slot becomes stale at once. Neither
 // this nor ClearHash passes over the table.

@@ -11,6 +11,7 @@
 #include "board/board.h"
 #include "board/history.h"
 #include "board/root.h"
+#include "search/hash.h"
 #include "search/state.h"
 #include "search/think.h"
 
@@ -89,6 +90,7 @@ void SetSearchThreads(int count) {
   assert(count >= 1 && count <= MAX_SEARCH_THREADS && !helped);
   if (count == thread_count) return;
   EndPool();
+  if ((count > 1) != (thread_count > 1)) ShareTable(count > 1);
   thread_count = count;
   if (count == 1) return;
   static bool registered = false;
