@@ -9,6 +9,7 @@
 #include "driver/movetext.h"
 #include "driver/output.h"
 #include "driver/startup.h"
+#include "driver/style.h"
 #include "driver/uci_go.h"
 #include "driver/input.h"
 #include "driver/uci_words.h"
@@ -30,6 +31,8 @@ long long Clamp(const char *name, long long value, long long low, long long high
 
 // OwnBook's default: the command line's book switch.
 bool book_default = false;
+// Style's default: the command line's style.
+SearchStyle style_default = EXACT_STYLE;
 
 using Words = std::vector<std::string>;
 
@@ -42,6 +45,7 @@ void Identify() {
   PrintLine("option name Clear Hash type button");
   PrintLine("option name Ponder type check default false");
   PrintLine("option name MultiPV type spin default 1 min 1 max %d", MAX_LINES);
+  PrintLine("option name Style type combo default %s var Exact var Strong", StyleName(style_default));
   PrintLine("uciok");
 }
 
@@ -91,6 +95,9 @@ void SetOption(const Words &words) {
       return;
     }
     book_on = SameWord(value, "true");
+  } else if (SameWord(name, "Style")) {
+    if (!SetStyle(value))
+      PrintLine("info string Style takes Exact or Strong, not '%.*s': ignored", QUOTED, value.c_str());
   } else if (SameWord(name, "Clear Hash")) {
     ClearTables();
   } else {
@@ -184,6 +191,7 @@ void ReportLinesPassedOver(int &reported) {
 
 void UciLoop() {
   book_default = book_on;
+  style_default = search_style;
   Identify();
   std::string line;
   int reported = 0;

@@ -60,7 +60,7 @@ def startup_lines(megabytes, book):
     ]
 
 
-def uciok_lines(megabytes, book):
+def uciok_lines(megabytes, book, style="Exact"):
     return [
         "id name Velmor v1.3 QT",
         "id author Harnek and Tollin",
@@ -69,6 +69,7 @@ def uciok_lines(megabytes, book):
         "option name Clear Hash type button",
         "option name Ponder type check default false",
         "option name MultiPV type spin default 1 min 1 max 64",
+        "option name Style type combo default %s var Exact var Strong" % style,
         "uciok",
     ]
 
@@ -140,8 +141,7 @@ def parse(path):
                 megabytes, book = rest.split()
                 case.expected += [("=", text) for text in startup_lines(megabytes, book)]
             elif directive == "@uciok":
-                megabytes, book = rest.split()
-                case.expected += [("=", text) for text in uciok_lines(megabytes, book)]
+                case.expected += [("=", text) for text in uciok_lines(*rest.split())]
             else:
                 raise SystemExit("%s:%d: unknown directive %r" % (path, number, directive))
     return cases

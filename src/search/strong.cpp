@@ -1,0 +1,167 @@
+#include "search/strong.h"
+
+#include "board/attack.h"
+#include "board/board.h"
+#include "board/root.h"
+#include "search/clock.h"
+#include "search/hash.h"
+#include "search/order.h"
+#include "search/repetition.h"
+#include "search/score.h"
+#include "search/strong_order.h"
+#include "search/strong_search.h"
+
+SearchStyle search_style = EXACT_STYLE;
+
+namespace {
+
+const int INFINITE_SCORE = 32767;
+const int DRAW_SHORTCUT_FIFTY = 91;
+const int MAX_LINES = 64;
+// The first window around the last score, and the depth from which the
+// iterations use one.
+const int ASPIRATION = 25;
+const int ASPIRATION_DEPTH = 4;
+
+ThinkingHook thinking_hook = nullptr;
+bool lines_shown_at_end = false;
+
+void ShowThinking(int score, int fail) {
+  if (!thinking_hook) return;
+  int length = pv_length[0] > 0 ? pv_length[0] : 1;
+  thinking_hook(ThinkingLine{iter_depth, score, ElapsedSince(start_time), nodes, pv[0], length, fail});
+}
+
+// As the default search: a game position near a draw by repetition or the
+// fifty-move rule starts from empty tables.
+void PrepareTables() {
+  if (fifty[0] >= 4 && (Repetition(0, true) || fifty[0] >= DRAW_SHORTCUT_FIFTY)) {
+    ClearTables();
+    ClearStrongOrder();
+  } else {
+    AgeHash();
+    AgeStrongOrder();
+  }
+}
+
+// The root moves from place first on, to iter_depth, with the window
+// alpha..beta: the first in full, the rest with a null window and again
+// in full when they beat the best. Returns the best score (beta or more
+// on a fail high, alpha or less on a fail low); the best move goes to
+// place first.
+int SearchRoot(int alpha, int beta, int first) {
+  ply_records[0].key = hashkey;
+  pv_length[0] = 0;
+  ply_records[0].list_end = move_stack;
+  int best = -INFINITE_SCORE;
+  for (int i = first; i < root_count; ++i) {
+    root_index = i;
+    if (root_move_hook) root_move_hook();
+    s_move *entry = root_moves + i;
+    Move move = entry->move;
+    MakeMove(move, 0);
+    int depth = iter_depth - 1;
+    int v;
+    if (i == first) {
+      v = -StrongSearch(-beta, -alpha, depth, 1, true);
+    } else {
+      v = -StrongSearch(-alpha - 1, -alpha, depth, 1, true);
+      if (v > alpha && v < beta) v = -StrongSearch(-beta, -alpha, depth, 1, true);
+    }
+    UnmakeMove(move, 0);
+    if (time_up) break;
+    if (v > best) best = v;
+    if (v > alpha) {
+      MoveToFront(root_moves + first, entry);
+      pv[0][0] = move;
+      for (int j = 1; j < pv_length[1]; ++j) pv[0][j] = pv[1][j];
+      pv_length[0] = pv_length[1];
+      if (v >= beta) return v;
+      if (!lines_shown_at_end) ShowThinking(v, 0);
+      alpha = v;
+    }
+  }
+  return best;
+}
+
+// One iteration of several lines, as the default search shows them: line
+// k is the best of the root moves from place k on, in full window.
+int SearchLines(int count) {
+  static Move lines[MAX_LINES][PV_ROOM];
+  int lengths[MAX_LINES], scores[MAX_LINES];
+  for (int k = 0; k < count; ++k) {
+    scores[k] = SearchRoot(-INFINITE_SCORE, INFINITE_SCORE, k);
+    if (time_up) return 0;
+    lengths[k] = pv_length[0] > 0 ? pv_length[0] : 1;
+    for (int j = 0; j < lengths[k]; ++j) lines[k][j] = pv[0][j];
+  }
+  for (int k = 0; thinking_hook && k < count; ++k)
+    thinking_hook(ThinkingLine{iter_depth, scores[k], ElapsedSince(start_time), nodes, lines[k],
+                               lengths[k], 0, k + 1});
+  return scores[0];
+}
+
+// Searched each iteration to the full window, or in a window of `delta`
+// about the last score that widens on each fail.
+int Iteration(int last, int lines) {
+  if (lines_shown_at_end) return SearchLines(lines);
+  int delta = ASPIRATION;
+  int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+  if (iter_depth >= ASPIRATION_DEPTH && last > -MATE_BOUND && last < MATE_BOUND) {
+    alpha = last - delta;
+    beta = last + delta;
+  }
+  for (;;) {
+    int best = SearchRoot(alpha, beta, 0);
+    if (time_up) return 0;
+    if (best <= alpha) {
+      ShowThinking(best, -1);
+      alpha = best - delta > -INFINITE_SCORE ? best - delta : -INFINITE_SCORE;
+    } else if (best >= beta) {
+      ShowThinking(best, +1);
+      beta = best + delta < INFINITE_SCORE ? best + delta : INFINITE_SCORE;
+    } else {
+      return best;
+    }
+    delta *= 2;
+    if (delta > 500) alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+  }
+}
+
+}  // namespace
+
+SearchResult ThinkStrong(const SearchLimits &limits, ThinkingHook thinking, StopHook stop) {
+  static bool initialised = false;
+  if (!initialised) {
+    InitStrongSearch();
+    initialised = true;
+  }
+  search_limits = limits;
+  thinking_hook = thinking;
+  stop_hook = stop;
+  start_time = GetTime();
+  time_up = 0;
+  PrepareTables();
+  iter_depth = 1;
+  int score = 0;
+  nodes = 0;
+  seldepth = 0;
+  int lines = limits.multi_pv < root_count ? limits.multi_pv : root_count;
+  if (lines > MAX_LINES) lines = MAX_LINES;
+  lines_shown_at_end = lines > 1;
+
+  for (;;) {
+    int best = Iteration(score, lines);
+    if (time_up) break;
+    score = best;
+    // Read afresh: the stop hook may have changed the limits.
+    bool timed = !search_limits.infinite;
+    if (timed && ElapsedSince(start_time) > search_limits.budget_ms / 2) break;
+    // The only move needs no more thought when the clock runs.
+    if (timed && root_count == 1) break;
+    // A mate is taken as found once the iterations reach its length.
+    if (best > MATE_BOUND && MATE - best <= iter_depth) break;
+    if (++iter_depth > search_limits.max_depth) break;
+  }
+  return SearchResult{root_moves[0].move, score};
+}
