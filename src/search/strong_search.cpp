@@ -11,12 +11,20 @@
 #include "search/repetition.h"
 #include "search/score.h"
 #include "search/strong_order.h"
+#include "search/think.h"
 
 namespace {
 
 const int INFINITE_SCORE = 32767;
 const int MAX_REDUCED_DEPTH = 64;
 const int MAX_REDUCED_MOVES = 64;
+// Reverse futility: a node this far above beta at a shallow depth is
+// taken to hold. Futility: a quiet move at a shallow depth from this far
+// below alpha is not tried.
+const int REVERSE_FUTILITY_MARGIN = 80;
+const int REVERSE_FUTILITY_DEPTH = 6;
+const int FUTILITY_MARGIN[] = {0, 120, 220, 320};
+const int FUTILITY_DEPTH = 3;
 
 // The plies a quiet late move loses, by depth and by its place in the list.
 int reductions[MAX_REDUCED_DEPTH][MAX_REDUCED_MOVES];
@@ -81,6 +89,10 @@ int StrongSearch(int alpha, int beta, int depth, int ply, bool null_allowed) {
   bool in_check = InCheck();
   int static_eval = in_check ? -INFINITE_SCORE : Evaluate();
 
+  if (!pv_node && !in_check && depth <= REVERSE_FUTILITY_DEPTH && beta > -MATE_BOUND && beta < MATE_BOUND &&
+      static_eval - REVERSE_FUTILITY_MARGIN * depth >= beta)
+    return static_eval;
+
   // A side that can pass and still reach beta at a lower depth is taken to
   // reach it; not where passing may be the best move (pawn endings, check).
   if (!pv_node && !in_check && null_allowed && depth >= 2 && static_eval >= beta &&
@@ -103,13 +115,20 @@ int StrongSearch(int alpha, int beta, int depth, int ply, bool null_allowed) {
   int best_score = -INFINITE_SCORE;
   Move best = 0;
   int searched = 0;
+  bool futile = !pv_node && !in_check && depth <= FUTILITY_DEPTH && alpha > -MATE_BOUND &&
+                static_eval + FUTILITY_MARGIN[depth] <= alpha;
   for (s_move *m = first; m < end; ++m) {
     Move move = PickNext(m, end);
     bool quiet = !IsTactical(move);
     MakeMove(move, ply);
     HashPrefetch();
     bool gives_check = InCheck();
-    int new_depth = depth - 1;
+    if (futile && quiet && !gives_check && searched > 0) {
+      UnmakeMove(move, ply);
+      continue;
+    }
+    // Checks are searched a ply deeper, while the line is short enough.
+    int new_depth = depth - 1 + (gives_check && ply < 2 * iter_depth ? 1 : 0);
     int v;
     if (searched == 0) {
       v = -StrongSearch(-beta, -alpha, new_depth, ply + 1, true);
