@@ -7,10 +7,10 @@
 #include "search/clock.h"
 #include "search/hash.h"
 #include "search/order.h"
-#include "search/quiesce.h"
 #include "search/repetition.h"
 #include "search/score.h"
 #include "search/strong_order.h"
+#include "search/strong_quiesce.h"
 #include "search/think.h"
 
 namespace {
@@ -60,7 +60,7 @@ void InitStrongSearch() {
 }
 
 int StrongSearch(int alpha, int beta, int depth, int ply, bool null_allowed) {
-  if (depth <= 0) return Quiesce(alpha, beta, ply);
+  if (depth <= 0) return StrongQuiesce(alpha, beta, ply);
   ++nodes;
   if (ply > seldepth) seldepth = ply;
   pv_length[ply] = ply;
