@@ -22,6 +22,12 @@ const int MAX_LINES = 64;
 // iterations use one.
 const int ASPIRATION = 25;
 const int ASPIRATION_DEPTH = 4;
+// The per cent of the budget after which no new iteration starts: more
+// when the best move has just changed, less once it has held a while.
+const int USUAL_SHARE = 50;
+const int CHANGED_SHARE = 80;
+const int STEADY_SHARE = 30;
+const int STEADY_ITERATIONS = 4;
 
 ThinkingHook thinking_hook = nullptr;
 bool lines_shown_at_end = false;
@@ -150,13 +156,18 @@ SearchResult ThinkStrong(const SearchLimits &limits, ThinkingHook thinking, Stop
   if (lines > MAX_LINES) lines = MAX_LINES;
   lines_shown_at_end = lines > 1;
 
+  Move last_best = 0;
+  int steady = 0;  // iterations since the best move last changed
   for (;;) {
     int best = Iteration(score, lines);
     if (time_up) break;
     score = best;
+    steady = root_moves[0].move == last_best ? steady + 1 : 0;
+    last_best = root_moves[0].move;
     // Read afresh: the stop hook may have changed the limits.
     bool timed = !search_limits.infinite;
-    if (timed && ElapsedSince(start_time) > search_limits.budget_ms / 2) break;
+    int share = steady == 0 ? CHANGED_SHARE : steady >= STEADY_ITERATIONS ? STEADY_SHARE : USUAL_SHARE;
+    if (timed && ElapsedSince(start_time) > (long long)search_limits.budget_ms * share / 100) break;
     // The only move needs no more thought when the clock runs.
     if (timed && root_count == 1) break;
     // A mate is taken as found once the iterations reach its length.
