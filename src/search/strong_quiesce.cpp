@@ -3,6 +3,7 @@
 #include "board/attack.h"
 #include "board/gen.h"
 #include "eval/eval.h"
+#include "eval/strong_eval.h"
 #include "search/clock.h"
 #include "search/order.h"
 #include "search/quiesce.h"
@@ -37,7 +38,7 @@ int StrongQuiesce(int alpha, int beta, int ply) {
     end = GenEvasions(first, ply);
     if (end == first) return -MATE + ply;
   } else {
-    stand_pat = Evaluate();
+    stand_pat = StrongEvaluate();
     if (stand_pat >= beta) return stand_pat;
     if (stand_pat + LARGEST_GAIN <= alpha) return stand_pat;
     if (stand_pat > alpha) alpha = stand_pat;

@@ -4,6 +4,7 @@
 #include "board/attack.h"
 #include "board/gen.h"
 #include "eval/eval.h"
+#include "eval/strong_eval.h"
 #include "search/clock.h"
 #include "search/hash.h"
 #include "search/order.h"
@@ -64,7 +65,7 @@ int StrongSearch(int alpha, int beta, int depth, int ply, bool null_allowed) {
   ++nodes;
   if (ply > seldepth) seldepth = ply;
   pv_length[ply] = ply;
-  if (ply >= MAX_PLY - 1) return Evaluate();
+  if (ply >= MAX_PLY - 1) return StrongEvaluate();
   if ((nodes & 1023) == 0) {
     CheckTime();
     if (time_up) return 0;
@@ -87,7 +88,7 @@ int StrongSearch(int alpha, int beta, int depth, int ply, bool null_allowed) {
   pv_length[ply] = ply;
 
   bool in_check = InCheck();
-  int static_eval = in_check ? -INFINITE_SCORE : Evaluate();
+  int static_eval = in_check ? -INFINITE_SCORE : StrongEvaluate();
 
   if (!pv_node && !in_check && depth <= REVERSE_FUTILITY_DEPTH && beta > -MATE_BOUND && beta < MATE_BOUND &&
       static_eval - REVERSE_FUTILITY_MARGIN * depth >= beta)
