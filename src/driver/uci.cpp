@@ -13,6 +13,7 @@
 #include "driver/uci_go.h"
 #include "driver/input.h"
 #include "driver/uci_words.h"
+#include "search/strength.h"
 #include "search/hash.h"
 
 namespace {
@@ -33,6 +34,10 @@ long long Clamp(const char *name, long long value, long long low, long long high
 bool book_default = false;
 // Style's default: the command line's style.
 SearchStyle style_default = EXACT_STYLE;
+// UCI_Elo's value, which counts while UCI_LimitStrength is on.
+const int DEFAULT_ELO = 1500;
+int elo_setting = DEFAULT_ELO;
+bool strength_limited = false;
 
 using Words = std::vector<std::string>;
 
@@ -46,6 +51,9 @@ void Identify() {
   PrintLine("option name Ponder type check default false");
   PrintLine("option name MultiPV type spin default 1 min 1 max %d", MAX_LINES);
   PrintLine("option name Style type combo default %s var Exact var Strong", StyleName(style_default));
+  PrintLine("option name UCI_LimitStrength type check default false");
+  PrintLine("option name UCI_Elo type spin default %d min %d max %d", DEFAULT_ELO, MIN_LIMITED_ELO,
+            MAX_LIMITED_ELO);
   PrintLine("uciok");
 }
 
@@ -98,6 +106,23 @@ void SetOption(const Words &words) {
   } else if (SameWord(name, "Style")) {
     if (!SetStyle(value))
       PrintLine("info string Style takes Exact or Strong, not '%.*s': ignored", QUOTED, value.c_str());
+  } else if (SameWord(name, "UCI_LimitStrength")) {
+    if (!SameWord(value, "true") && !SameWord(value, "false")) {
+      PrintLine("info string UCI_LimitStrength takes true or false, not '%.*s': ignored", QUOTED,
+                value.c_str());
+      return;
+    }
+    strength_limited = SameWord(value, "true");
+    limited_elo = strength_limited ? elo_setting : 0;
+  } else if (SameWord(name, "UCI_Elo")) {
+    long long elo;
+    if (!ReadNumber(value, elo)) {
+      PrintLine("info string UCI_Elo takes %d to %d, not '%.*s': ignored", MIN_LIMITED_ELO,
+                MAX_LIMITED_ELO, QUOTED, value.c_str());
+      return;
+    }
+    elo_setting = (int)Clamp("UCI_Elo", elo, MIN_LIMITED_ELO, MAX_LIMITED_ELO);
+    limited_elo = strength_limited ? elo_setting : 0;
   } else if (SameWord(name, "Clear Hash")) {
     ClearTables();
   } else {

@@ -8,6 +8,7 @@
 #include "search/order.h"
 #include "search/repetition.h"
 #include "search/score.h"
+#include "search/strength.h"
 #include "search/strong_order.h"
 #include "search/strong_search.h"
 
@@ -68,7 +69,11 @@ int SearchRoot(int alpha, int beta, int first) {
     MakeMove(move, 0);
     int depth = iter_depth - 1;
     int v;
-    if (i == first) {
+    if (limited_elo) {
+      // Every move's own score, for the pick among the near-best.
+      v = -StrongSearch(-INFINITE_SCORE, INFINITE_SCORE, depth, 1, true);
+      entry->score = v;
+    } else if (i == first) {
       v = -StrongSearch(-beta, -alpha, depth, 1, true);
     } else {
       v = -StrongSearch(-alpha - 1, -alpha, depth, 1, true);
@@ -113,7 +118,7 @@ int Iteration(int last, int lines) {
   if (lines_shown_at_end) return SearchLines(lines);
   int delta = ASPIRATION;
   int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
-  if (iter_depth >= ASPIRATION_DEPTH && last > -MATE_BOUND && last < MATE_BOUND) {
+  if (iter_depth >= ASPIRATION_DEPTH && last > -MATE_BOUND && last < MATE_BOUND && !limited_elo) {
     alpha = last - delta;
     beta = last + delta;
   }
@@ -155,6 +160,11 @@ SearchResult ThinkStrong(const SearchLimits &limits, ThinkingHook thinking, Stop
   int lines = limits.multi_pv < root_count ? limits.multi_pv : root_count;
   if (lines > MAX_LINES) lines = MAX_LINES;
   lines_shown_at_end = lines > 1;
+  if (limited_elo) {
+    unsigned long long allowed = LimitedNodes(limited_elo);
+    if (search_limits.max_nodes == 0 || search_limits.max_nodes > allowed) search_limits.max_nodes = allowed;
+    for (int i = 0; i < root_count; ++i) root_moves[i].score = -INFINITE_SCORE;
+  }
 
   Move last_best = 0;
   int steady = 0;  // iterations since the best move last changed
@@ -173,6 +183,10 @@ SearchResult ThinkStrong(const SearchLimits &limits, ThinkingHook thinking, Stop
     // A mate is taken as found once the iterations reach its length.
     if (best > MATE_BOUND && MATE - best <= iter_depth) break;
     if (++iter_depth > search_limits.max_depth) break;
+  }
+  if (limited_elo && root_count > 0) {
+    PickLimitedMove(root_count);
+    score = root_moves[0].score;
   }
   return SearchResult{root_moves[0].move, score};
 }

@@ -9,6 +9,7 @@
 #include "search/repetition.h"
 #include "search/score.h"
 #include "search/search.h"
+#include "search/strength.h"
 #include "search/strong.h"
 
 int iter_depth = 0;
@@ -108,7 +109,7 @@ Move ExpectedReply(Move move) {
 }
 
 SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook stop) {
-  if (search_style == STRONG_STYLE) return ThinkStrong(limits, thinking, stop);
+  if (search_style == STRONG_STYLE || limited_elo) return ThinkStrong(limits, thinking, stop);
   search_limits = limits;
   thinking_hook = thinking;
   stop_hook = stop;

@@ -70,6 +70,8 @@ def uciok_lines(megabytes, book, style="Exact"):
         "option name Ponder type check default false",
         "option name MultiPV type spin default 1 min 1 max 64",
         "option name Style type combo default %s var Exact var Strong" % style,
+        "option name UCI_LimitStrength type check default false",
+        "option name UCI_Elo type spin default 1500 min 1000 max 2400",
         "uciok",
     ]
 
