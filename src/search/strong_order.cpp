@@ -69,6 +69,8 @@ Move PickNext(s_move *m, s_move *end) {
   return m->move;
 }
 
+int QuietHistory(Move move) { return history[side >> 3][MoveSquares(move)]; }
+
 bool IsKiller(Move move, int ply) { return move == killers[ply][0] || move == killers[ply][1]; }
 
 void RewardQuiet(Move move, int ply, int depth, const s_move *first, const s_move *cut) {

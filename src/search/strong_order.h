@@ -14,6 +14,8 @@ void AgeStrongOrder();
 void ScoreStrongMoves(s_move *first, s_move *end, int ply, Move hash_move);
 // Brings the best-scored entry of m..end to m; returns its move.
 Move PickNext(s_move *m, s_move *end);
+// The history of a quiet move of the side to move, -16384 to 16384.
+int QuietHistory(Move move);
 // Whether the move is one of the killers at ply.
 bool IsKiller(Move move, int ply);
 // After a quiet move cut off at ply: the move gains history and becomes a

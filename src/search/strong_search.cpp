@@ -26,6 +26,16 @@ const int REVERSE_FUTILITY_MARGIN = 80;
 const int REVERSE_FUTILITY_DEPTH = 6;
 const int FUTILITY_MARGIN[] = {0, 120, 220, 320};
 const int FUTILITY_DEPTH = 3;
+// Late move pruning: at a shallow depth, off the principal variation, the
+// quiet moves after the first LATE_MOVE_COUNT + depth^2 are not tried.
+const int LATE_MOVE_DEPTH = 3;
+const int LATE_MOVE_COUNT = 3;
+// The null move's reduction grows with the depth and the margin over beta.
+const int NULL_EVAL_STEP = 200;
+const int IIR_DEPTH = 4;
+// A quiet move's reduction shrinks a ply for this much history, and grows
+// for as much against it.
+const int HISTORY_PER_PLY = 6000;
 
 // The plies a quiet late move loses, by depth and by its place in the list.
 int reductions[MAX_REDUCED_DEPTH][MAX_REDUCED_MOVES];
@@ -98,7 +108,8 @@ int StrongSearch(int alpha, int beta, int depth, int ply, bool null_allowed) {
   // reach it; not where passing may be the best move (pawn endings, check).
   if (!pv_node && !in_check && null_allowed && depth >= 2 && static_eval >= beta &&
       pcount[side + PIECES] > 0) {
-    int reduction = depth >= 7 ? 3 : 2;
+    int reduction = 3 + depth / 6 + (static_eval - beta) / NULL_EVAL_STEP;
+    if (reduction > depth - 1) reduction = depth - 1;
     ply_records[ply].list_end = ply_records[ply - 1].list_end;
     MakeNullMove(ply);
     int v = -StrongSearch(-beta, -beta + 1, depth - 1 - reduction, ply + 1, false);
@@ -106,6 +117,10 @@ int StrongSearch(int alpha, int beta, int depth, int ply, bool null_allowed) {
     if (time_up) return 0;
     if (v >= beta) return v > MATE_BOUND ? beta : v;
   }
+
+  // Without a move from the table the ordering is poor: a ply less, which
+  // also fills the table for the next visit.
+  if (!hash_move && depth >= IIR_DEPTH) --depth;
 
   s_move *first = ply_records[ply - 1].list_end;
   s_move *end = GenLegal(first, ply);
@@ -121,10 +136,12 @@ int StrongSearch(int alpha, int beta, int depth, int ply, bool null_allowed) {
   for (s_move *m = first; m < end; ++m) {
     Move move = PickNext(m, end);
     bool quiet = !IsTactical(move);
+    int history_score = quiet ? QuietHistory(move) : 0;
     MakeMove(move, ply);
     HashPrefetch();
     bool gives_check = InCheck();
-    if (futile && quiet && !gives_check && searched > 0) {
+    bool late = !pv_node && !in_check && depth <= LATE_MOVE_DEPTH && searched >= LATE_MOVE_COUNT + depth * depth;
+    if ((futile || late) && quiet && !gives_check && searched > 0) {
       UnmakeMove(move, ply);
       continue;
     }
@@ -141,6 +158,7 @@ int StrongSearch(int alpha, int beta, int depth, int ply, bool null_allowed) {
         r = reductions[depth < MAX_REDUCED_DEPTH ? depth : MAX_REDUCED_DEPTH - 1]
                       [searched < MAX_REDUCED_MOVES ? searched : MAX_REDUCED_MOVES - 1];
         if (pv_node || IsKiller(move, ply)) --r;
+        r -= history_score / HISTORY_PER_PLY;
         if (r > new_depth - 1) r = new_depth - 1;
         if (r < 0) r = 0;
       }
