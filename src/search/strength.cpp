@@ -10,8 +10,8 @@ int limited_elo = 0;
 namespace {
 
 const unsigned long long NODES_AT_LOWEST = 1024;
-const int ELO_PER_DOUBLING = 150;
-const int MARGIN_AT_LOWEST = 200;
+const int ELO_PER_DOUBLING = 100;
+const int MARGIN_AT_LOWEST = 100;
 
 std::mt19937 &Random() {
   static std::mt19937 random((unsigned)GetTime());

@@ -11,7 +11,7 @@ const int MAX_LIMITED_ELO = 2400;
 // MAX_LIMITED_ELO).
 extern int limited_elo;
 
-// The nodes one search may spend at the Elo: doubling every 150 points from 1024.
+// The nodes one search may spend at the Elo: doubling every 100 points from 1024.
 unsigned long long LimitedNodes(int elo);
 // How far below the best score a root move may be and still be picked.
 int LimitedMargin(int elo);

@@ -1,5 +1,6 @@
 #include "search/strong.h"
 
+#include <algorithm>
 #include "board/attack.h"
 #include "board/board.h"
 #include "board/root.h"
@@ -72,7 +73,6 @@ int SearchRoot(int alpha, int beta, int first) {
     if (limited_elo) {
       // Every move's own score, for the pick among the near-best.
       v = -StrongSearch(-INFINITE_SCORE, INFINITE_SCORE, depth, 1, true);
-      entry->score = v;
     } else if (i == first) {
       v = -StrongSearch(-beta, -alpha, depth, 1, true);
     } else {
@@ -80,7 +80,9 @@ int SearchRoot(int alpha, int beta, int first) {
       if (v > alpha && v < beta) v = -StrongSearch(-beta, -alpha, depth, 1, true);
     }
     UnmakeMove(move, 0);
+    // A search cut short scores nothing.
     if (time_up) break;
+    if (limited_elo) entry->score = v;
     if (v > best) best = v;
     if (v > alpha) {
       MoveToFront(root_moves + first, entry);
@@ -169,8 +171,14 @@ SearchResult ThinkStrong(const SearchLimits &limits, ThinkingHook thinking, Stop
   Move last_best = 0;
   int steady = 0;  // iterations since the best move last changed
   for (;;) {
+    // Held back, the pick reads the scores of the last whole iteration.
+    static s_move completed[MAX_MOVES];
+    if (limited_elo) std::copy(root_moves, root_moves + root_count, completed);
     int best = Iteration(score, lines);
-    if (time_up) break;
+    if (time_up) {
+      if (limited_elo && iter_depth > 1) std::copy(completed, completed + root_count, root_moves);
+      break;
+    }
     score = best;
     steady = root_moves[0].move == last_best ? steady + 1 : 0;
     last_best = root_moves[0].move;
