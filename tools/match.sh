@@ -17,6 +17,9 @@
 #   -x         velmor (both sides of a self-match) speaks xboard, not UCI
 #   -f         fastchess instead of cutechess-cli (UCI engines only)
 #   -o FILE    the games' PGN (default: in the cache's games/ directory)
+#   -O ARG     one more runner engine argument for the velmor under test,
+#              such as option.Style=Strong or arg=--style (repeatable)
+#   -P ARG     the same for the opponent
 # The runners and games go to $VELMOR_RUNNERS, else
 # ${XDG_CACHE_HOME:-~/.cache}/velmor-runners. cutechess-cli needs Debian's
 # qt6-base-dev and qt6-svg-dev to build.
@@ -29,12 +32,14 @@ openings=$root/tools/openings.pgn
 usage() { sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2; }
 
 velmor=$root/build/velmor tc=10+0.1 games="" sprt="" proto=uci runner=cutechess pgn=""
+extra_mine=() extra_theirs=()
 cpus=$(nproc)
 concurrency=$((cpus > 7 ? 6 : cpus > 1 ? cpus - 1 : 1))
-while getopts "e:t:g:c:s:xfo:h" flag; do
+while getopts "e:t:g:c:s:xfo:O:P:h" flag; do
   case $flag in
     e) velmor=$OPTARG ;; t) tc=$OPTARG ;; g) games=$OPTARG ;; c) concurrency=$OPTARG ;;
     s) sprt=$OPTARG ;; x) proto=xboard ;; f) runner=fastchess ;; o) pgn=$OPTARG ;;
+    O) extra_mine+=("$OPTARG") ;; P) extra_theirs+=("$OPTARG") ;;
     *) usage ;;
   esac
 done
@@ -97,6 +102,8 @@ case $opponent in
      mapfile -t theirs < <(VelmorEngine velmor-other "$(realpath "$opponent")") ;;
 esac
 mapfile -t mine < <(VelmorEngine velmor "$velmor")
+mine+=(${extra_mine[@]+"${extra_mine[@]}"})
+theirs+=(${extra_theirs[@]+"${extra_theirs[@]}"})
 name=${theirs[0]#name=}
 [ -x "${theirs[1]#cmd=}" ] || { echo "match: ${theirs[1]#cmd=} is missing (Debian's package ${opponent%%=*})" >&2; exit 2; }
 

@@ -1,6 +1,7 @@
 #include "driver/budget.h"
 
 #include <climits>
+#include "driver/strong_budget.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ const int MOVE_TIME_MARGIN = 100;
 // settings too large for an int (st 3000000) give a long budget instead of
 // an overflow; every budget that fits comes out as in 32-bit arithmetic.
 int BudgetFor(const TimeControl &control) {
+  if (StrongBudgets(control)) return StrongBudget(control);
   long long budget;
   long long clock = control.clock_ms;
   if (control.move_time_ms > 0) {

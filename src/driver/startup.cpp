@@ -8,6 +8,7 @@
 #include "driver/fen.h"
 #include "driver/number.h"
 #include "driver/output.h"
+#include "driver/style.h"
 #include "search/hash.h"
 #include "search/init.h"
 #include "search/threads.h"
@@ -35,6 +36,7 @@ void StartUp(int argc, char **argv) {
   // signal: a search then notices it and the run ends with status 1, as at
   // the end of its input.
   std::signal(SIGPIPE, SIG_IGN);
+  argc = TakeStyleArguments(argc, argv);
   // Keys drawn from the time in seconds differ from run to run; the book's
   // draws continue the same sequence.
   engine_options.threads_request = TakeThreadsArgument(argc, argv);

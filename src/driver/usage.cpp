@@ -7,7 +7,7 @@
 namespace {
 
 const char USAGE[] =
-    "Usage: velmor [HASH_MB] [-book] [--threads N]\n"
+    "Usage: velmor [--style exact|strong] [HASH_MB] [-book] [--threads N]\n"
     "       velmor --help | -h | --version\n"
     "\n"
     "A chess engine for xboard, UCI and other interfaces speaking either\n"
@@ -15,6 +15,10 @@ const char USAGE[] =
     "the commands, or `uci` first for UCI) and writes its moves on standard\n"
     "output.\n"
     "\n"
+    "  --style S  wherever it stands, and taken out before the rest are read:\n"
+    "             the search style, exact (the default: the full-width search\n"
+    "             as it always was) or strong (selective, and far stronger).\n"
+    "             UCI's Style option chooses it too.\n"
     "  HASH_MB    the first argument, always: the transposition table's size in\n"
     "             megabytes (default 16; the largest power of two not above it,\n"
     "             4 to 2048). `velmor -book` alone therefore gets 4 MB: write\n"

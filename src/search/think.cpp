@@ -13,6 +13,8 @@
 #include "search/score.h"
 #include "search/search.h"
 #include "search/threads.h"
+#include "search/strength.h"
+#include "search/strong.h"
 
 namespace {
 
@@ -137,6 +139,7 @@ Move ExpectedReply(Move move) {
 }
 
 SearchResult Think(const SearchLimits &limits, ThinkingHook thinking, StopHook stop) {
+  if (search_style == STRONG_STYLE || limited_elo) return ThinkStrong(limits, thinking, stop);
   search.limits = limits;
   search.thinking_hook = thinking;
   search.stop_hook = stop;

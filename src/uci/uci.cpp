@@ -10,6 +10,8 @@
 #include "driver/movetext.h"
 #include "driver/output.h"
 #include "driver/startup.h"
+#include "driver/style.h"
+#include "search/strength.h"
 #include "search/hash.h"
 #include "search/history.h"
 #include "search/tables.h"
@@ -32,6 +34,12 @@ long long Clamp(const char *name, long long value, long long low, long long high
 
 // OwnBook's default: the command line's book switch.
 bool book_default = false;
+// Style's default: the command line's style.
+SearchStyle style_default = EXACT_STYLE;
+// UCI_Elo's value, which counts while UCI_LimitStrength is on.
+const int DEFAULT_ELO = 1500;
+int elo_setting = DEFAULT_ELO;
+bool strength_limited = false;
 
 using Words = std::vector<std::string>;
 
@@ -45,6 +53,10 @@ void Identify() {
   PrintLine("option name Ponder type check default false");
   PrintLine("option name MultiPV type spin default 1 min 1 max %d", MAX_LINES);
   PrintLine("option name Threads type spin default %d min 1 max %d", engine_options.threads_request, MAX_SEARCH_THREADS);
+  PrintLine("option name Style type combo default %s var Exact var Strong", StyleName(style_default));
+  PrintLine("option name UCI_LimitStrength type check default false");
+  PrintLine("option name UCI_Elo type spin default %d min %d max %d", DEFAULT_ELO, MIN_LIMITED_ELO,
+            MAX_LIMITED_ELO);
   PrintLine("uciok");
 }
 
@@ -105,6 +117,26 @@ void SetOption(const Words &words) {
       return;
     }
     engine_options.book_on = SameWord(value, "true");
+  } else if (SameWord(name, "Style")) {
+    if (!SetStyle(value))
+      PrintLine("info string Style takes Exact or Strong, not '%.*s': ignored", QUOTED, value.c_str());
+  } else if (SameWord(name, "UCI_LimitStrength")) {
+    if (!SameWord(value, "true") && !SameWord(value, "false")) {
+      PrintLine("info string UCI_LimitStrength takes true or false, not '%.*s': ignored", QUOTED,
+                value.c_str());
+      return;
+    }
+    strength_limited = SameWord(value, "true");
+    limited_elo = strength_limited ? elo_setting : 0;
+  } else if (SameWord(name, "UCI_Elo")) {
+    long long elo;
+    if (!ReadNumber(value, elo)) {
+      PrintLine("info string UCI_Elo takes %d to %d, not '%.*s': ignored", MIN_LIMITED_ELO,
+                MAX_LIMITED_ELO, QUOTED, value.c_str());
+      return;
+    }
+    elo_setting = (int)Clamp("UCI_Elo", elo, MIN_LIMITED_ELO, MAX_LIMITED_ELO);
+    limited_elo = strength_limited ? elo_setting : 0;
   } else if (SameWord(name, "Clear Hash")) {
     ClearTables();
   } else {
@@ -198,6 +230,7 @@ void ReportLinesPassedOver(int &reported) {
 
 void UciLoop() {
   book_default = engine_options.book_on;
+  style_default = search_style;
   Identify();
   std::string line;
   int reported = 0;

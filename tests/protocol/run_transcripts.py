@@ -24,9 +24,10 @@ A transcript holds cases; each starts with "=== name". Within a case:
     %* text            any number of output lines of that form
     @startup MB BOOK   the start-up lines for a hash of MB megabytes and
                        the book on or off
-    @uciok MB BOOK [THREADS]
+    @uciok MB BOOK [THREADS] [STYLE]
                        the answer to uci: Hash's default MB, OwnBook's
-                       default true or false, Threads' default (1)
+                       default true or false, Threads' default (1) and
+                       Style's (Exact)
 
 Text after "<" and "=" takes the escapes \\xNN, \\t, \\r, \\n and \\\\, so
 that binary bytes and trailing blanks can be written. Input and output
@@ -61,7 +62,10 @@ def startup_lines(megabytes, book):
     ]
 
 
-def uciok_lines(megabytes, book, threads="1"):
+def uciok_lines(megabytes, book, *defaults):
+    # Further words: Threads' default (a number), Style's (a name).
+    threads = next((word for word in defaults if word.isdigit()), "1")
+    style = next((word for word in defaults if not word.isdigit()), "Exact")
     return [
         "id name Velmor v1.3 QT",
         "id author Harnek and Tollin",
@@ -71,6 +75,9 @@ def uciok_lines(megabytes, book, threads="1"):
         "option name Ponder type check default false",
         "option name MultiPV type spin default 1 min 1 max 64",
         "option name Threads type spin default %s min 1 max 256" % threads,
+        "option name Style type combo default %s var Exact var Strong" % style,
+        "option name UCI_LimitStrength type check default false",
+        "option name UCI_Elo type spin default 1500 min 1000 max 2400",
         "uciok",
     ]
 

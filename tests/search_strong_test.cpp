@@ -1,0 +1,73 @@
+// The strong search style: the board as it found it, a legal answer, and
+// the scores that the rules force (mates, the fifty-move rule, material
+// that cannot mate) as the default search gives them.
+#include "board/check.h"
+#include "board/root.h"
+#include "search/score.h"
+#include "search/strong.h"
+#include "search_support.h"
+
+namespace {
+
+using namespace search_test;
+
+class StrongTest : public ::testing::Test {
+ protected:
+  SearchResult ThinkTo(int depth, SearchStyle style = STRONG_STYLE) {
+    search_style = style;
+    SearchResult result = Think(SearchLimits{0, depth, 0, true}, nullptr, nullptr);
+    search_style = EXACT_STYLE;
+    return result;
+  }
+  bool IsRootMove(Move m) {
+    for (int i = 0; i < root_list.count; ++i)
+      if (root_list.moves[i].move == m) return true;
+    return false;
+  }
+  void TearDown() override { search_style = EXACT_STYLE; }
+};
+
+// Null moves, en passant squares, castling rights and promotions along
+// the way all come back undone.
+TEST_F(StrongTest, LeavesTheBoardAsItFoundItAndAnswersALegalMove) {
+  const char *const fens[] = {
+      START,
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "8/PPP4k/8/8/8/8/4Kppp/8 w - - 0 1",
+      "4k3/8/8/8/1b6/5n2/8/4K3 w - - 0 1",
+  };
+  for (const char *fen : fens) {
+    ASSERT_TRUE(Position(fen));
+    const Board before = pos;
+    SearchResult result = ThinkTo(9);
+    EXPECT_EQ(FirstDifference(before, pos, 1), "") << fen;
+    EXPECT_TRUE(IsRootMove(result.move)) << fen;
+    EXPECT_EQ(result.move, root_list.moves[0].move) << fen;
+  }
+}
+
+TEST_F(StrongTest, ScoresWhatTheRulesForceAsTheDefaultSearchDoes) {
+  const struct {
+    const char *fen;
+    int score;
+  } cases[] = {
+      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", MATE - 1},
+      // A mate outranks the fifty-move draw; anything else is the draw.
+      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 99 80", MATE - 1},
+      {"7k/8/8/8/8/8/8/KQ6 w - - 99 80", 0},
+      {"r6k/6pp/7N/8/8/1Q6/8/6K1 w - - 0 1", MATE - 3},
+      {"k7/8/1K6/8/8/8/8/2R5 b - - 0 1", -MATE + 4},
+      // A knight alone cannot mate: every line is a draw.
+      {"8/8/4k3/8/8/3NK3/8/8 w - - 0 1", 0},
+  };
+  for (const auto &c : cases) {
+    ASSERT_TRUE(Position(c.fen));
+    EXPECT_EQ(ThinkTo(8, EXACT_STYLE).score, c.score) << c.fen;
+    ASSERT_TRUE(Position(c.fen));
+    EXPECT_EQ(ThinkTo(8).score, c.score) << c.fen;
+  }
+}
+
+}  // namespace
