@@ -3,6 +3,7 @@
 // that cannot mate) as the default search gives them.
 #include "board/check.h"
 #include "board/root.h"
+#include "driver/style.h"
 #include "search/score.h"
 #include "search/strong.h"
 #include "search_support.h"
@@ -68,6 +69,27 @@ TEST_F(StrongTest, ScoresWhatTheRulesForceAsTheDefaultSearchDoes) {
     ASSERT_TRUE(Position(c.fen));
     EXPECT_EQ(ThinkTo(8).score, c.score) << c.fen;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The styles score by evaluations of their own: after a change of style
+// the search must not meet the other style's entries, history or killers.
+TEST(StyleChange, TheDefaultSearchAfterTheStrongOneIsAsFromAFreshStart) {
+  const char *const ITALIAN = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+  InitTestEngine();
+  ASSERT_TRUE(SetFen(ITALIAN));
+  Think(SearchLimits{0, 6, 0, true}, nullptr, nullptr);
+  unsigned long long fresh = search.nodes;
+  ASSERT_TRUE(SetStyle("strong"));
+  Think(SearchLimits{0, 8, 0, true}, nullptr, nullptr);
+  ASSERT_TRUE(SetStyle("exact"));
+  // As UCI's position sets it up: the root list anew, the tables kept.
+  ASSERT_EQ(SetUpFen(ITALIAN), nullptr);
+  Think(SearchLimits{0, 6, 0, true}, nullptr, nullptr);
+  EXPECT_EQ(search.nodes, fresh);
 }
 
 }  // namespace

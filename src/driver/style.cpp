@@ -4,13 +4,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include "search/tables.h"
 
 const char *StyleName(SearchStyle style) { return style == STRONG_STYLE ? "Strong" : "Exact"; }
 
 bool SetStyle(const std::string &name) {
-  if (strcasecmp(name.c_str(), "exact") == 0) search_style = EXACT_STYLE;
-  else if (strcasecmp(name.c_str(), "strong") == 0) search_style = STRONG_STYLE;
+  SearchStyle style;
+  if (strcasecmp(name.c_str(), "exact") == 0) style = EXACT_STYLE;
+  else if (strcasecmp(name.c_str(), "strong") == 0) style = STRONG_STYLE;
   else return false;
+  // The styles score by evaluations of their own: the table, history and
+  // killers of one would mislead the other.
+  if (style != search_style) ClearTables();
+  search_style = style;
   return true;
 }
 

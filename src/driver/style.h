@@ -8,8 +8,9 @@
 
 // "Exact" or "Strong".
 const char *StyleName(SearchStyle style);
-// Sets search_style from exact or strong, letter case aside; false (and
-// the style unchanged) for any other word.
+// Sets search_style from exact or strong, letter case aside, and clears
+// the tables when it changes; false (and the style unchanged) for any
+// other word.
 bool SetStyle(const std::string &name);
 // Takes every `--style NAME` out of the arguments and sets the style from
 // it, so that the rest read as they would without it; returns the new

@@ -126,7 +126,11 @@ void SetOption(const Words &words) {
                 value.c_str());
       return;
     }
-    strength_limited = SameWord(value, "true");
+    bool limited = SameWord(value, "true");
+    // The limit plays the Strong search: a change of search forgets the
+    // tables, as a change of Style does.
+    if (limited != strength_limited && search_style != STRONG_STYLE) ClearTables();
+    strength_limited = limited;
     limited_elo = strength_limited ? elo_setting : 0;
   } else if (SameWord(name, "UCI_Elo")) {
     long long elo;
