@@ -104,7 +104,7 @@ std::vector<Line> UciLines(const std::string &output, std::string &move) {
     }
     // A search that runs past a second names the root move it is on: a slow
     // build (the sanitizers') or a busy machine shows such lines.
-    if (w.size() == 6 && w[2] == "currmove") continue;
+    if (w.size() == 7 && w[3] == "currmove") continue;
     EXPECT_GE(w.size(), 13u) << text;
     if (w.size() < 13) continue;
     EXPECT_EQ(w[0], "info") << text;
