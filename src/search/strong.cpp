@@ -7,6 +7,7 @@
 #include "search/clock.h"
 #include "search/hash.h"
 #include "search/order.h"
+#include "search/pv.h"
 #include "search/repetition.h"
 #include "search/score.h"
 #include "search/strength.h"
@@ -86,9 +87,7 @@ int SearchRoot(int alpha, int beta, int first) {
     if (v > best) best = v;
     if (v > alpha) {
       MoveToFront(root_list.moves + first, entry);
-      search.pv[0][0] = move;
-      for (int j = 1; j < search.pv_length[1]; ++j) search.pv[0][j] = search.pv[1][j];
-      search.pv_length[0] = search.pv_length[1];
+      UpdatePV(0, move);
       if (v >= beta) return v;
       if (!lines_shown_at_end) ShowThinking(v, 0);
       alpha = v;
