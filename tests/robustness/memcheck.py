@@ -7,9 +7,11 @@ a line as the process ends.
   memcheck.py VELMOR
 """
 
+import os
 import re
 import subprocess
 import sys
+import tempfile
 
 GAME = """xboard
 protover 2
@@ -34,9 +36,15 @@ ping 1
 
 
 def Memcheck(velmor, text, status_wanted):
+    # A thread still running at the exit keeps the block of its
+    # thread-local data, which glibc made when it started: the reader's.
+    suppressions = os.path.join(tempfile.mkdtemp(), "threads.supp")
+    with open(suppressions, "w") as out:
+        out.write("{\n  a running thread's thread-local data\n  Memcheck:Leak\n"
+                  "  match-leak-kinds: possible\n  fun:calloc\n  ...\n  fun:_dl_allocate_tls\n}\n")
     command = ["valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=all",
                "--errors-for-leak-kinds=definite,indirect,possible", "--error-exitcode=99",
-               velmor, "4"]
+               "--suppressions=" + suppressions, velmor, "4"]
     proc = subprocess.run(command, input=text.encode(), stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=600)
     report = proc.stderr.decode(errors="replace")
