@@ -231,7 +231,15 @@ def run_interactive(velmor, case):
             if after is not None:
                 expected = case.expected[:after]
                 while compare(expected, b"".join(chunks["out"]).decode("latin-1"), True):
-                    if time.time() > deadline or proc.poll() is not None:
+                    if proc.poll() is not None:
+                        # The program may end before the reader has taken its
+                        # last output: judge what it wrote in full.
+                        for reader in readers:
+                            reader.join()
+                        if compare(expected, b"".join(chunks["out"]).decode("latin-1"), True):
+                            problem = "the output never reached the line before %r" % data
+                        break
+                    if time.time() > deadline:
                         problem = "the output never reached the line before %r" % data
                         break
                     time.sleep(0.005)
