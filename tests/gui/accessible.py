@@ -2,7 +2,16 @@
 tests that read and press them. The caller has set DISPLAY and the session
 bus (DBUS_SESSION_BUS_ADDRESS) of the GUI before the first call."""
 
-import pyatspi
+import os
+import sys
+
+try:
+    import pyatspi
+except ImportError:
+    # Debian's, for the system's python3: a script started by another runs again there.
+    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    sys.exit("%s: needs python3-pyatspi" % os.path.basename(sys.argv[0]))
 
 
 def Accessibles(root, name=None, role=None):

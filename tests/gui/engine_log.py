@@ -11,7 +11,6 @@ GUI's end of input when the GUI closes its pipe; signals from the GUI are
 passed on, so that a GUI that stops its engine that way still can.
 """
 
-import os
 import signal
 import subprocess
 import sys

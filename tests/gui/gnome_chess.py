@@ -19,25 +19,17 @@ Screenshots go to DIR (the build directory's gui-screenshots by default).
   gnome_chess.py [--velmor BIN] [--shots DIR] [--keep DIR]
 """
 
-import argparse
 import os
 import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
-
-try:
-    import pyatspi  # noqa: F401  (Debian's, for the system's python3)
-except ImportError:
-    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    sys.exit("gnome_chess.py: needs python3-pyatspi")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from accessible import Accessibles  # noqa: E402
+from accessible import Accessibles, pyatspi  # noqa: E402
+from desktop import Arguments, LogLines, Until, Workspace  # noqa: E402
 from xboard_match import Display, Read, Replay, Stop, Subject, Conclude  # noqa: E402
 
 GNOME_CHESS = "/usr/games/gnome-chess"
@@ -95,20 +87,10 @@ class Session:
                  'echo "$DBUS_SESSION_BUS_ADDRESS" > %s; exec %s' % (bus_file, GNOME_CHESS)],
                 cwd=self.workdir, env=env, stdin=subprocess.DEVNULL, stdout=out,
                 stderr=subprocess.STDOUT, start_new_session=True)
-        self.Until(lambda: Read(bus_file).strip(), 30, "dbus-run-session started no bus")
+        Until(lambda: Read(bus_file).strip(), 30, "dbus-run-session started no bus")
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = Read(bus_file).strip()
         os.environ["DISPLAY"] = ":%d" % self.display.number
-        self.window = self.Until(lambda: self.XdoSearch("to Move"), 60,
-                                 "gnome-chess showed no window")
-
-    def Until(self, probe, seconds, failure):
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            value = probe()
-            if value:
-                return value
-            time.sleep(0.1)
-        raise RuntimeError(failure)
+        self.window = Until(lambda: self.XdoSearch("to Move"), 60, "gnome-chess showed no window")
 
     def XdoSearch(self, name):
         out = subprocess.run(["xdotool", "search", "--name", name],
@@ -138,12 +120,7 @@ class Session:
 
     def Lines(self):
         """The engine log: (seconds, direction, text)."""
-        lines = []
-        for line in Read(self.log).splitlines():
-            parts = line.split(" ", 2)
-            if len(parts) >= 2:
-                lines.append((float(parts[0]), parts[1], parts[2] if len(parts) > 2 else ""))
-        return lines
+        return LogLines(self.log)
 
     def Moves(self):
         """The moves of the game in the log, after its last `new` (gnome-chess
@@ -168,7 +145,7 @@ class Session:
                 if i >= after and direction == "<" and text.startswith("move "):
                     return text.split()[1]
             return None
-        return self.Until(Probe, MOVE_SECONDS, "velmor made no move in %d s" % MOVE_SECONDS)
+        return Until(Probe, MOVE_SECONDS, "velmor made no move in %d s" % MOVE_SECONDS)
 
     def Board(self):
         """The board's squares on the screen: (x of file a, y of rank 8, size)."""
@@ -190,8 +167,8 @@ class Session:
             column, row = ord(square[0]) - ord("a"), 8 - int(square[1])
             self.Click(left + column * size + size // 2, top + row * size + size // 2)
             time.sleep(0.3)
-        self.Until(lambda: any(d == ">" and t == move for _, d, t in self.Lines()[before:]), 10,
-                   "gnome-chess did not send our move %s" % move)
+        Until(lambda: any(d == ">" and t == move for _, d, t in self.Lines()[before:]), 10,
+              "gnome-chess did not send our move %s" % move)
         return before
 
     def Confused(self):
@@ -222,8 +199,8 @@ def Run(args, workdir, shots):
                                   Read(os.path.join(workdir, "gnome-chess.out")))
             system = sorted(name for name, _ in detected if name != "Velmor")
             session.Key("ctrl+n")
-            combo = session.Until(lambda: session.Accessibles("Opposing Player", "combo box"),
-                                  20, "no New Game dialog")[0]
+            combo = Until(lambda: session.Accessibles("Opposing Player", "combo box"),
+                          20, "no New Game dialog")[0]
             session.ClickAccessible(combo)
             time.sleep(1)
             offered = [n.name for n in session.Accessibles(role="label")
@@ -247,17 +224,17 @@ def Run(args, workdir, shots):
             # Our reply, and Undo while velmor thinks on its answer.
             at = session.Play(FIRST_REPLY)
             # gnome-chess sends our move under force and `go` a while later.
-            session.Until(lambda: any(d == ">" and t == "go" for _, d, t in session.Lines()[at:]),
-                          10, "gnome-chess sent no go after our move")
+            Until(lambda: any(d == ">" and t == "go" for _, d, t in session.Lines()[at:]),
+                  10, "gnome-chess sent no go after our move")
             time.sleep(0.5)
             lines = session.Lines()
             if any(d == "<" and t.startswith("move ") for _, d, t in lines[at:]):
                 faults.append("velmor answered %s before the undo could be made" % FIRST_REPLY)
             undo_at = len(lines)
             session.Key("ctrl+z")
-            session.Until(lambda: any(d == ">" and t in ("undo", "remove")
-                                      for _, d, t in session.Lines()[undo_at:]), 10,
-                          "gnome-chess sent no undo")
+            Until(lambda: any(d == ">" and t in ("undo", "remove")
+                              for _, d, t in session.Lines()[undo_at:]), 10,
+                  "gnome-chess sent no undo")
             time.sleep(3)  # longer than velmor's move would have taken
             lines = session.Lines()
             said = [(s, t) for s, d, t in lines[undo_at:] if d == "<" and t.startswith("move ")]
@@ -290,22 +267,12 @@ def Run(args, workdir, shots):
 
 
 def Main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--velmor", default=os.path.join(os.path.dirname(HERE), "..", "build",
-                                                         "velmor"))
-    parser.add_argument("--shots", help="where the screenshots go")
-    parser.add_argument("--keep", metavar="DIR", help="keep the logs in DIR")
-    args = parser.parse_args()
+    args = Arguments(__doc__)
     for program in (GNOME_CHESS, shutil.which("xdotool"), shutil.which("convert"),
                     shutil.which("dbus-run-session")):
         if not program or not os.path.exists(program):
             sys.exit("missing programs: install gnome-chess, xdotool, imagemagick and dbus")
-    shots = args.shots or os.path.join(os.path.dirname(os.path.abspath(args.velmor)),
-                                       "gui-screenshots")
-    os.makedirs(shots, exist_ok=True)
-    workdir = args.keep or tempfile.mkdtemp(prefix="velmor-gnome-chess-")
-    os.makedirs(workdir, exist_ok=True)
+    shots, workdir = Workspace(args, "velmor-gnome-chess-")
     start = time.time()
     faults, notes = Run(args, workdir, shots)
     return Conclude("gnome-chess: recipe, game, undo", faults, notes, start, workdir, args.keep,

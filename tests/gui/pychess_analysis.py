@@ -14,8 +14,6 @@ and 3 and no `Error` line.
   pychess_analysis.py [--velmor BIN] [--shots DIR] [--keep DIR]
 """
 
-import argparse
-import glob
 import hashlib
 import json
 import os
@@ -23,20 +21,13 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
-
-try:
-    import pyatspi  # noqa: F401  (Debian's, for the system's python3)
-except ImportError:
-    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    sys.exit("pychess_analysis.py: needs python3-pyatspi")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from accessible import Accessibles  # noqa: E402
-from pychess_game import PYCHESS, Click, Shot, Until  # noqa: E402
+from accessible import Accessibles, pyatspi  # noqa: E402
+from desktop import Arguments, ProcessLog, Until, Workspace  # noqa: E402
+from pychess_game import PYCHESS, Click, Shot  # noqa: E402
 from xboard_match import Display, Read, Stop, Conclude  # noqa: E402
 
 LINES = 3
@@ -44,15 +35,6 @@ PANEL = "Analysis by velmor"
 # A line of the panel: the moves of one PV in SAN, from move 1.
 SAN_LINE = re.compile(r"^1\.\S")
 
-
-def EngineLog(workdir):
-    """The lines of the analysing velmor: (seconds, direction, text)."""
-    for path in sorted(glob.glob(os.path.join(workdir, "engine.*.log"))):
-        text = Read(path)
-        if "> go " in text:
-            return [tuple(line.split(" ", 2)) for line in text.splitlines()
-                    if len(line.split(" ", 2)) == 3]
-    return []
 
 
 def Widgets(app, wanted, dismissed=()):
@@ -172,7 +154,7 @@ def Run(args, workdir, shots):
         finally:
             Stop(proc)
             out.close()
-    lines = EngineLog(workdir)
+    lines = ProcessLog(workdir, "go ")
     if not any(d == ">" and t == "setoption name MultiPV value %d" % LINES for _, d, t in lines):
         faults.append("velmor was not sent MultiPV %d" % LINES)
     said = {int(m.group(1)) for _, d, t in lines if d == "<"
@@ -186,20 +168,11 @@ def Run(args, workdir, shots):
 
 
 def Main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--velmor", default=os.path.join(HERE, "..", "..", "build", "velmor"))
-    parser.add_argument("--shots", help="where the screenshots go")
-    parser.add_argument("--keep", metavar="DIR", help="keep the logs in DIR")
-    args = parser.parse_args()
+    args = Arguments(__doc__)
     for program in (PYCHESS, shutil.which("dbus-run-session")):
         if not program or not os.path.exists(program):
             sys.exit("missing programs: install pychess and dbus")
-    shots = args.shots or os.path.join(os.path.dirname(os.path.abspath(args.velmor)),
-                                       "gui-screenshots")
-    os.makedirs(shots, exist_ok=True)
-    workdir = args.keep or tempfile.mkdtemp(prefix="velmor-pychess-")
-    os.makedirs(workdir, exist_ok=True)
+    shots, workdir = Workspace(args, "velmor-pychess-")
     start = time.time()
     faults, notes = Run(args, workdir, shots)
     return Conclude("pychess: analysis, MultiPV %d" % LINES, faults, notes, start, workdir, args.keep,

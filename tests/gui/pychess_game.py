@@ -14,26 +14,17 @@ keeps (the moves replayed from the position into a fresh velmor).
   pychess_game.py [--velmor BIN] [--shots DIR] [--keep DIR]
 """
 
-import argparse
-import glob
 import os
 import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
-
-try:
-    import pyatspi  # noqa: F401  (Debian's, for the system's python3)
-except ImportError:
-    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    sys.exit("pychess_game.py: needs python3-pyatspi")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from accessible import Accessibles  # noqa: E402
+from desktop import Arguments, ProcessLog, Until, Workspace  # noqa: E402
 from xboard_match import FAIRYMAX, Display, Read, Replay, Stop, Subject, Conclude  # noqa: E402
 
 PYCHESS = "/usr/games/pychess"
@@ -50,25 +41,6 @@ ENGINES_JSON = """[{"name": "velmor", "protocol": "xboard", "command": "%s",
 MOVE = re.compile(r"^[a-h][1-8][a-h][1-8][qrbn]?$")
 
 
-def Until(probe, seconds, failure):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.2)
-    raise RuntimeError(failure)
-
-
-def GameLog(workdir):
-    """The lines of the velmor process that plays the game (pychess also
-    starts one to learn its features): (seconds, direction, text)."""
-    for path in sorted(glob.glob(os.path.join(workdir, "engine.*.log"))):
-        text = Read(path)
-        if "> setboard " in text:
-            return [tuple(line.split(" ", 2)) for line in text.splitlines()
-                    if len(line.split(" ", 2)) == 3]
-    return []
 
 
 def GameMoves(lines):
@@ -160,7 +132,7 @@ def Run(args, workdir, shots):
             # The game plays on: velmor's moves counted in its log.
             counted = 0
             while counted < VELMOR_MOVES:
-                lines = GameLog(workdir)
+                lines = ProcessLog(workdir, "setboard ")
                 said = [t for _, d, t in lines if d == "<" and t.startswith("move ")]
                 if len(said) > counted:
                     counted, start = len(said), time.time()
@@ -180,7 +152,7 @@ def Run(args, workdir, shots):
                 clipboard.wait()
             Stop(proc)
             out.close()
-    lines = GameLog(workdir)
+    lines = ProcessLog(workdir, "setboard ")
     moves = GameMoves(lines)
     notes.append("from %s: %s" % (FEN, " ".join(moves)))
     for _, direction, text in lines:
@@ -203,20 +175,11 @@ def Shot(display, shots, name):
 
 
 def Main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--velmor", default=os.path.join(HERE, "..", "..", "build", "velmor"))
-    parser.add_argument("--shots", help="where the screenshots go")
-    parser.add_argument("--keep", metavar="DIR", help="keep the logs in DIR")
-    args = parser.parse_args()
+    args = Arguments(__doc__)
     for program in (PYCHESS, shutil.which("xclip"), shutil.which("dbus-run-session")):
         if not program or not os.path.exists(program):
             sys.exit("missing programs: install pychess, xclip and dbus")
-    shots = args.shots or os.path.join(os.path.dirname(os.path.abspath(args.velmor)),
-                                       "gui-screenshots")
-    os.makedirs(shots, exist_ok=True)
-    workdir = args.keep or tempfile.mkdtemp(prefix="velmor-pychess-")
-    os.makedirs(workdir, exist_ok=True)
+    shots, workdir = Workspace(args, "velmor-pychess-")
     start = time.time()
     faults, notes = Run(args, workdir, shots)
     return Conclude("pychess: a pasted position", faults, notes, start, workdir, args.keep,

@@ -20,18 +20,17 @@ few seconds if it ran on a move's budget.
   xboard_gui.py [--velmor BIN] [--shots DIR] [--keep DIR]
 """
 
-import argparse
 import os
 import re
 import shlex
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from desktop import Arguments, LogLines, Until, Workspace  # noqa: E402
 from xboard_match import XBOARD, Display, Read, Stop, Conclude  # noqa: E402
 
 # The moves made during the analysis, one a second.
@@ -88,12 +87,7 @@ class XboardRun:
         return found[0] if found else None
 
     def Lines(self):
-        lines = []
-        for line in Read(self.log).splitlines():
-            parts = line.split(" ", 2)
-            if len(parts) >= 2:
-                lines.append((float(parts[0]), parts[1], parts[2] if len(parts) > 2 else ""))
-        return lines
+        return LogLines(self.log)
 
     def CpuSeconds(self):
         """The CPU time that velmor has used."""
@@ -130,15 +124,6 @@ class XboardRun:
     def Close(self):
         Stop(self.proc)
 
-
-def Until(probe, seconds, failure):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise RuntimeError(failure)
 
 
 def Sent(lines, text, after=0):
@@ -247,19 +232,10 @@ def MoveNow(run, faults, notes, shots):
 
 
 def Main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--velmor", default=os.path.join(HERE, "..", "..", "build", "velmor"))
-    parser.add_argument("--shots", help="where the screenshots go")
-    parser.add_argument("--keep", metavar="DIR", help="keep the logs in DIR")
-    args = parser.parse_args()
+    args = Arguments(__doc__)
     if not shutil.which("xdotool") or not os.path.exists(XBOARD):
         sys.exit("missing programs: install xboard, xdotool and imagemagick")
-    shots = args.shots or os.path.join(os.path.dirname(os.path.abspath(args.velmor)),
-                                       "gui-screenshots")
-    os.makedirs(shots, exist_ok=True)
-    workdir = args.keep or tempfile.mkdtemp(prefix="velmor-xboard-gui-")
-    os.makedirs(workdir, exist_ok=True)
+    shots, workdir = Workspace(args, "velmor-xboard-gui-")
     faults, notes = [], []
     start = time.time()
     with Display(workdir) as display:
