@@ -179,8 +179,8 @@ u64 FindPins() {
   int k = s == WHITE ? pos.wking : pos.bking;
   u64 own = pos.bbd[s];
   u64 occ = pos.bbd[WHITE] | pos.bbd[BLACK];
-  u64 sliders = (((rank_att[k][0] | file_att[k][0]) & pos.bbd[STRAIGHT_SLIDERS]) |
-                 ((a8h1_att[k][0] | a1h8_att[k][0]) & pos.bbd[DIAGONAL_SLIDERS])) & pos.bbd[s ^ BLACK];
+  u64 sliders = ((rook_ray[k] & pos.bbd[STRAIGHT_SLIDERS]) | (bishop_ray[k] & pos.bbd[DIAGONAL_SLIDERS])) &
+                pos.bbd[s ^ BLACK];
   u64 result = 0;
   for (; sliders; sliders &= sliders - 1) {
     int p = __builtin_ctzll(sliders);
