@@ -5,11 +5,14 @@
 # TIMING and the rest, pass through). With valgrind installed it then
 # prints the instruction counts of a short bench and perft of both builds,
 # which a busy machine does not blur as it does the times.
-# Usage: tools/bench_against.sh REV   (make bench-against REV=...)
+# Usage: tools/bench_against.sh REV   (make bench-against REV=...); the
+# build measured is BUILD_DIR (default build), the baseline is built with
+# JOBS parallel jobs (default all cores).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 rev=${1:?usage: tools/bench_against.sh REV}
-new=$root/build
+new=${BUILD_DIR:-build}
+[[ $new = /* ]] || new=$root/$new
 old=$(mktemp -d)
 trap 'rm -rf "$old"' EXIT
 
@@ -19,7 +22,7 @@ arch=$(sed -n 's/^VELMOR_ARCH:[A-Z]*=//p' "$new/CMakeCache.txt" 2>/dev/null)
 echo "baseline: $rev ($(git -C "$old/src" rev-parse --short HEAD)), built ${arch:-portable} in $old"
 cmake -S "$old/src" -B "$old/build" -DCMAKE_BUILD_TYPE=Release -DVELMOR_TESTS=OFF \
   -DVELMOR_ARCH="${arch:-portable}" >/dev/null &&
-  cmake --build "$old/build" -j "$(nproc)" --target velmor velmor-bench velmor-perft >/dev/null || exit 2
+  cmake --build "$old/build" -j "${JOBS:-$(nproc)}" --target velmor velmor-bench velmor-perft >/dev/null || exit 2
 
 BASELINE=$old/build "$root/tools/bench.sh" "$new/velmor-perft" || exit 1
 BASELINE=$old/build "$root/tools/search_bench.sh" "$new" || exit 1

@@ -7,21 +7,16 @@
 
 // 1 when a man of side `by` attacks sq in the current position. Whatever
 // stands on sq does not matter; every man between a slider and sq blocks.
-// The slider tests look along a line only when a slider of `by` stands on
-// it at all.
+// The pawns, knights and king are tested together, with one branch; the
+// slider tests look along a line only when a slider of `by` stands on it
+// at all.
 inline int Attacked(int sq, int by) {
-  if (by == BLACK) {
-    if (wpawn_att[sq] & pos.bbd[BP]) return 1;
-    if (knight_att[sq] & pos.bbd[BN]) return 1;
-  } else {
-    if (bpawn_att[sq] & pos.bbd[WP]) return 1;
-    if (knight_att[sq] & pos.bbd[WN]) return 1;
-  }
+  u64 pawns = by == BLACK ? wpawn_att[sq] & pos.bbd[BP] : bpawn_att[sq] & pos.bbd[WP];
+  if (pawns | (knight_att[sq] & pos.bbd[by + KNIGHT]) | (king_att[sq] & pos.bbd[by + KING])) return 1;
   u64 diagonal = pos.bbd[DIAGONAL_SLIDERS] & pos.bbd[by];
   if ((bishop_ray[sq] & diagonal) && (BishopAttacks(sq) & diagonal)) return 1;
   u64 straight = pos.bbd[STRAIGHT_SLIDERS] & pos.bbd[by];
-  if ((rook_ray[sq] & straight) && (RookAttacks(sq) & straight)) return 1;
-  return (king_att[sq] & pos.bbd[by + WK]) ? 1 : 0;
+  return (rook_ray[sq] & straight) && (RookAttacks(sq) & straight);
 }
 
 // Whether the side to move is in check.

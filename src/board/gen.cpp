@@ -179,8 +179,8 @@ u64 FindPins() {
   int k = s == WHITE ? pos.wking : pos.bking;
   u64 own = pos.bbd[s];
   u64 occ = pos.bbd[WHITE] | pos.bbd[BLACK];
-  u64 sliders = (((rank_att[k][0] | file_att[k][0]) & pos.bbd[STRAIGHT_SLIDERS]) |
-                 ((a8h1_att[k][0] | a1h8_att[k][0]) & pos.bbd[DIAGONAL_SLIDERS])) & pos.bbd[s ^ BLACK];
+  u64 sliders = ((rook_ray[k] & pos.bbd[STRAIGHT_SLIDERS]) | (bishop_ray[k] & pos.bbd[DIAGONAL_SLIDERS])) &
+                pos.bbd[s ^ BLACK];
   u64 result = 0;
   for (; sliders; sliders &= sliders - 1) {
     int p = __builtin_ctzll(sliders);
@@ -383,11 +383,70 @@ s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long 
   return list;
 }
 
+namespace {
+
+// The squares of `steps` the king may step to: those the other side does
+// not attack.
+inline u64 SafeSteps(u64 steps) {
+  int enemy_side = pos.side ^ BLACK;
+  u64 safe = steps;
+  for (u64 t = steps; t; t &= t - 1)
+    if (Attacked(__builtin_ctzll(t), enemy_side)) safe ^= t & (0 - t);
+  return safe;
+}
+
+// Notes the captures of the man on c: the set by square, and the man
+// among those that have any.
+inline void NoteCaptures(u64 (&captures)[64], u64 &capturers, int c, u64 set) {
+  captures[c] = set;
+  capturers |= (u64)(set != 0) << c;
+}
+
+}  // namespace
+
+// AddPieceMov's captures worked out by kind of man, each kind's attack
+// sets in a loop of its own, then written in its order: the pinned men
+// (only along their rays) and then the others, highest square first. Most
+// men capture nothing, and are never visited again.
 s_move *GenCaptures(s_move *list, int ply) {
   u64 working = FindPins();
   int s = pos.side;
-  list = AddPieceMov(list, pos.bbd[s ^ BLACK], working, pos.bbd[s] & ~pos.bbd[s + PAWN]);
-  list = PawnCaptures(list, pos.bbd[s ^ BLACK], working);
+  u64 enemy = pos.bbd[s ^ BLACK];
+  u64 captures[64];  // read only for the squares of capturers
+  u64 capturers = 0;
+  for (u64 m = pos.bbd[s + KNIGHT] & ~working; m; m &= m - 1) {
+    int c = __builtin_ctzll(m);
+    NoteCaptures(captures, capturers, c, knight_att[c] & enemy);
+  }
+  for (u64 m = pos.bbd[s + BISHOP]; m; m &= m - 1) {
+    int c = __builtin_ctzll(m);
+    NoteCaptures(captures, capturers, c, BishopAttacks(c) & enemy);
+  }
+  for (u64 m = pos.bbd[s + ROOK]; m; m &= m - 1) {
+    int c = __builtin_ctzll(m);
+    NoteCaptures(captures, capturers, c, RookAttacks(c) & enemy);
+  }
+  for (u64 m = pos.bbd[s + QUEEN]; m; m &= m - 1) {
+    int c = __builtin_ctzll(m);
+    NoteCaptures(captures, capturers, c, (BishopAttacks(c) | RookAttacks(c)) & enemy);
+  }
+  int k = s == WHITE ? pos.wking : pos.bking;
+  NoteCaptures(captures, capturers, k, SafeSteps(king_att[k] & enemy));
+  for (u64 pinned = capturers & working; pinned; pinned &= pinned - 1) {
+    int c = __builtin_ctzll(pinned);
+    if (!(captures[c] &= pos.pin_ray[c])) capturers ^= square_bit[c];
+  }
+  for (u64 m = capturers & working; m;) {
+    int c = HighestSquare(m);
+    m ^= 1ULL << c;
+    list = EmitAll(list, c, captures[c]);
+  }
+  for (u64 m = capturers & ~working; m;) {
+    int c = HighestSquare(m);
+    m ^= 1ULL << c;
+    list = EmitAll(list, c, captures[c]);
+  }
+  list = PawnCaptures(list, enemy, working & pos.bbd[s + PAWN]);
   if (pos.ep[ply]) list = GenEnPassant(list, pos.ep[ply], working);
   return PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
 }

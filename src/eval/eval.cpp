@@ -2,15 +2,9 @@
 
 namespace {
 
-// With fewer pieces than this (knights to queens, both sides together)
-// the kings' centrality counts: the endgame, where the king must come out.
-const int ENDGAME_PIECES = 5;
-
-constexpr u64 CENTER = 0x0000001818000000ULL;
-
-constexpr int CentralityOf(int s) {
-  return (CENTER >> s & 1) ? 8 : (ring1 >> s & 1) ? 4 : (ring2 >> s & 1) ? 2 : 0;
-}
+using eval_detail::CENTER;
+using eval_detail::CentralityOf;
+using eval_detail::ENDGAME_PIECES;
 
 struct SquareTerms {
   int centrality[64];
@@ -20,21 +14,12 @@ struct SquareTerms {
   short black_pawns[8][256];
   // Centrality of the squares of one rank byte.
   short central[8][256];
-  // One pawn's term on a square, for its own side: the rank index (White)
-  // or 7 minus it (Black), plus 5 in the centre.
-  short white_pawn[64];
-  short black_pawn[64];
   unsigned char bits[256];  // set bits of a byte
 };
 
 constexpr SquareTerms MakeSquareTerms() {
   SquareTerms t{};
-  for (int s = 0; s < 64; ++s) {
-    int centre_pawn = (CENTER >> s & 1) ? 5 : 0;
-    t.centrality[s] = CentralityOf(s);
-    t.white_pawn[s] = (short)((s >> 3) + centre_pawn);
-    t.black_pawn[s] = (short)(7 - (s >> 3) + centre_pawn);
-  }
+  for (int s = 0; s < 64; ++s) t.centrality[s] = CentralityOf(s);
   for (int b = 0; b < 256; ++b)
     for (int f = 0; f < 8; ++f) t.bits[b] += b >> f & 1;
   for (int r = 0; r < 8; ++r) {
@@ -86,24 +71,24 @@ int Evaluate() {
   return pos.side == BLACK ? -score : score;
 }
 
-int EvaluateAfter(Move move, int current) {
+namespace {
+
+const u64 FILE_A = 0x0101010101010101ULL;
+
+// Whether another pawn of `pawns` than the one on sq shares its file: a
+// side's doubled-pawn cost (Doubled) falls by 10 when such a pawn leaves,
+// and stays when a pawn alone on its file does.
+inline bool FileShared(u64 pawns, int sq) { return ((pawns ^ square_bit[sq]) & (FILE_A << (sq & 7))) != 0; }
+
+}  // namespace
+
+int EvaluateTacticalAfter(Move move, int current) {
   int from = MoveFrom(move), to = MoveTo(move), captured = MoveCaptured(move);
   int piece = MoveMover(move), kind = MoveKind(move);
-  int us = pos.side, them = pos.side ^ BLACK;
-  const short *own_pawn = us == WHITE ? terms.white_pawn : terms.black_pawn;
+  int us = pos.side;
+  const short (&term)[16][64] = eval_detail::man_terms.term;
   const int *centrality = terms.centrality;
-  int type = TypeOf(piece);
   int pieces = pos.pcount[WHITE + PIECES] + pos.pcount[BLACK + PIECES];
-
-  if (!captured && kind != PROMOTION) {
-    // A quiet move changes only its own man's term (castling's rook has none).
-    int gain = 0;
-    if (type == PAWN) gain = own_pawn[to] - own_pawn[from];
-    else if (type == KNIGHT || type == BISHOP || (type == KING && pieces < ENDGAME_PIECES)) gain = centrality[to] - centrality[from];
-    return -(current + gain);
-  }
-
-  const short *their_pawn = us == WHITE ? terms.black_pawn : terms.white_pawn;
   int own_king = us == WHITE ? pos.wking : pos.bking, their_king = us == WHITE ? pos.bking : pos.wking;
   int king_term = pieces < ENDGAME_PIECES ? centrality[own_king] - centrality[their_king] : 0;
 
@@ -111,41 +96,27 @@ int EvaluateAfter(Move move, int current) {
   int gain = 0;
   if (captured) {
     int square = kind == EN_PASSANT ? (us == WHITE ? to - 8 : to + 8) : to;
-    gain += piece_value[captured];
-    switch (TypeOf(captured)) {
-      case PAWN: {
-        u64 pawns = pos.bbd[them + PAWN];
-        int count = pos.pcount[them + PAWN];
-        gain += their_pawn[square] + Doubled(pawns ^ square_bit[square], count - 1) - Doubled(pawns, count);
-        break;
-      }
-      case KNIGHT:
-      case BISHOP:
-        gain += centrality[square];
-        --pieces;
-        break;
-      default:
-        --pieces;
-        break;
-    }
+    gain += piece_value[captured] + term[captured][square];
+    if (TypeOf(captured) == PAWN) gain -= FileShared(pos.bbd[captured], square) ? 10 : 0;
+    else --pieces;
   }
+  u64 pawns = pos.bbd[us + PAWN];
   if (kind == PROMOTION) {
     int promo = MovePromo(move);
-    u64 pawns = pos.bbd[us + PAWN];
-    int count = pos.pcount[us + PAWN];
-    gain += piece_value[promo] - piece_value[WP] - own_pawn[from];
-    gain -= Doubled(pawns ^ square_bit[from], count - 1) - Doubled(pawns, count);
+    gain += piece_value[promo] - piece_value[WP] - term[piece][from];
+    gain += FileShared(pawns, from) ? 10 : 0;
     if (promo == KNIGHT || promo == BISHOP) gain += centrality[to];
     ++pieces;
-  } else if (type == PAWN) {  // a capture: onto another file
-    u64 pawns = pos.bbd[us + PAWN];
-    int count = pos.pcount[us + PAWN];
-    gain += own_pawn[to] - own_pawn[from];
-    gain -= Doubled(pawns ^ square_bit[from] ^ square_bit[to], count) - Doubled(pawns, count);
-  } else if (type == KNIGHT || type == BISHOP) {
-    gain += centrality[to] - centrality[from];
-  } else if (type == KING) {
+  } else if (TypeOf(piece) == PAWN) {
+    // A capture: onto another file. The side's pawns cover one file more
+    // when the new one held none of them, one fewer when the pawn was the
+    // only one on its old file; each file more costs 10 less.
+    gain += term[piece][to] - term[piece][from];
+    gain += ((pawns & (FILE_A << (to & 7))) ? 0 : 10) - (FileShared(pawns, from) ? 0 : 10);
+  } else if (TypeOf(piece) == KING) {
     own_king = to;
+  } else {
+    gain += term[piece][to] - term[piece][from];
   }
   gain += (pieces < ENDGAME_PIECES ? centrality[own_king] - centrality[their_king] : 0) - king_term;
 
