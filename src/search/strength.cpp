@@ -1,5 +1,6 @@
 #include "search/strength.h"
 
+#include <cmath>
 #include <random>
 #include "board/root.h"
 #include "search/clock.h"
@@ -9,9 +10,18 @@ int limited_elo = 0;
 
 namespace {
 
-const unsigned long long NODES_AT_LOWEST = 1024;
-const int ELO_PER_DOUBLING = 100;
-const int MARGIN_AT_LOWEST = 100;
+// The node budget doubles every ELO_PER_DOUBLING points from
+// NODES_AT_REFERENCE at REFERENCE_ELO: the knobs to shift when the strong
+// search itself gains or loses strength.
+const int REFERENCE_ELO = 1500;
+const double NODES_AT_REFERENCE = 32768;
+const double ELO_PER_DOUBLING = 100;
+// The margin is the widest, FULL_MARGIN, up to FULL_MARGIN_ELO, and narrows
+// evenly from there to none at NO_MARGIN_ELO: above some 30 000 nodes a
+// doubling gains little, a point of margin some 5 Elo.
+const int FULL_MARGIN = 100;
+const int FULL_MARGIN_ELO = 1300;
+const int NO_MARGIN_ELO = 2075;
 
 std::mt19937 &Random() {
   static std::mt19937 random((unsigned)GetTime());
@@ -21,14 +31,13 @@ std::mt19937 &Random() {
 }  // namespace
 
 unsigned long long LimitedNodes(int elo) {
-  int doublings = (elo - MIN_LIMITED_ELO) / ELO_PER_DOUBLING;
-  int rest = (elo - MIN_LIMITED_ELO) % ELO_PER_DOUBLING;
-  unsigned long long nodes = NODES_AT_LOWEST << doublings;
-  return nodes + nodes * (unsigned long long)rest / ELO_PER_DOUBLING;
+  return (unsigned long long)std::llround(NODES_AT_REFERENCE * std::exp2((elo - REFERENCE_ELO) / ELO_PER_DOUBLING));
 }
 
 int LimitedMargin(int elo) {
-  return MARGIN_AT_LOWEST * (MAX_LIMITED_ELO - elo) / (MAX_LIMITED_ELO - MIN_LIMITED_ELO);
+  if (elo <= FULL_MARGIN_ELO) return FULL_MARGIN;
+  if (elo >= NO_MARGIN_ELO) return 0;
+  return FULL_MARGIN * (NO_MARGIN_ELO - elo) / (NO_MARGIN_ELO - FULL_MARGIN_ELO);
 }
 
 void PickLimitedMove(int count) {

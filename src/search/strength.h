@@ -11,9 +11,11 @@ const int MAX_LIMITED_ELO = 2400;
 // MAX_LIMITED_ELO).
 extern int limited_elo;
 
-// The nodes one search may spend at the Elo: doubling every 100 points from 1024.
+// The nodes one search may spend at the Elo, doubling at each step of so
+// many points.
 unsigned long long LimitedNodes(int elo);
-// How far below the best score a root move may be and still be picked.
+// How far below the best score a root move may be and still be picked:
+// wide at the lowest Elo, none near the top.
 int LimitedMargin(int elo);
 // Picks one of the first `count` root moves (their scores set by the
 // search) within the margin of the best, the better ones likelier, and

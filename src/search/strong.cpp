@@ -71,9 +71,12 @@ int SearchRoot(int alpha, int beta, int first) {
     MakeMove(move, 0);
     int depth = search.iter_depth - 1;
     int v;
-    if (limited_elo) {
-      // Every move's own score, for the pick among the near-best.
-      v = -StrongSearch(-INFINITE_SCORE, INFINITE_SCORE, depth, 1, true);
+    if (limited_elo && i > first) {
+      // Held back, the pick needs the own score of every move within the
+      // margin of the best; of the rest only that they fall below it.
+      int floor = std::max(alpha - LimitedMargin(limited_elo), -INFINITE_SCORE + 1);
+      v = -StrongSearch(-floor, -floor + 1, depth, 1, true);
+      if (v >= floor && !search.time_up) v = -StrongSearch(-INFINITE_SCORE, -floor + 1, depth, 1, true);
     } else if (i == first) {
       v = -StrongSearch(-beta, -alpha, depth, 1, true);
     } else {
