@@ -6,6 +6,7 @@
 #include "driver/style.h"
 #include "search/score.h"
 #include "search/strong.h"
+#include "search/strong_see.h"
 #include "search_support.h"
 
 namespace {
@@ -90,6 +91,44 @@ TEST(StyleChange, TheDefaultSearchAfterTheStrongOneIsAsFromAFreshStart) {
   ASSERT_EQ(SetUpFen(ITALIAN), nullptr);
   Think(SearchLimits{0, 6, 0, true}, nullptr, nullptr);
   EXPECT_EQ(search.nodes, fresh);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace search_test;
+
+// The exchange on the target square, each side bringing its least valuable
+// man and stopping where going on would lose.
+TEST(StrongSee, WorksOutTheExchangeOnTheTargetSquare) {
+  const struct {
+    const char *what, *fen, *move;
+    int value;
+  } cases[] = {
+      {"an undefended pawn", "4k3/8/8/3p4/8/8/8/3RK3 w - - 0 1", "d1d5", 100},
+      {"a defended pawn for a rook", "4k3/2p5/3p4/8/8/8/8/3RK3 w - - 0 1", "d1d6", -400},
+      {"pawn takes, pawn back, knight takes", "4k3/8/2p5/3p4/4P3/2N5/8/4K3 w - - 0 1", "e4d5", 100},
+      // The rook behind the rook joins in once the front one has gone.
+      {"x-ray support", "3rk3/8/8/3p4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 100},
+      {"x-ray defence", "3rk3/3r4/8/3p4/8/8/8/3RK3 w - - 0 1", "d1d5", -400},
+      // The queen taking the pawn back would be lost to the bishop.
+      {"the side behind stops", "4k3/8/2b1p3/3n4/8/8/6B1/3QK3 w - - 0 1", "g2d5", 0},
+      {"a king takes back what nothing guards", "8/8/4k3/3p4/8/8/8/3RK3 w - - 0 1", "d1d5", -400},
+      {"a king cannot take back a guarded man", "8/8/4k3/3p4/8/1B6/8/3RK3 w - - 0 1", "d1d5", 100},
+      {"en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", 100},
+      {"a promotion that stands", "4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8q", 800},
+      {"a promotion taken back", "1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8q", -100},
+      {"a quiet move to a safe square", "4k3/8/8/4p3/8/1N6/8/4K3 w - - 0 1", "b3c5", 0},
+      {"a knight into a pawn's reach", "4k3/8/8/4p3/8/1N6/8/4K3 w - - 0 1", "b3d4", -300},
+      {"a queen put where a pawn takes it", "4k3/8/4p3/8/8/8/8/3QK3 w - - 0 1", "d1d5", -900},
+  };
+  for (const auto &c : cases) {
+    ASSERT_TRUE(Position(c.fen)) << c.what;
+    Move move = Legal(c.move);
+    ASSERT_NE(move, 0u) << c.what;
+    EXPECT_EQ(See(move), c.value) << c.what;
+  }
 }
 
 }  // namespace

@@ -25,11 +25,12 @@ const int DRAW_SHORTCUT_FIFTY = 91;
 // iterations use one.
 const int ASPIRATION = 25;
 const int ASPIRATION_DEPTH = 4;
-// The per cent of the budget after which no new iteration starts: more
-// when the best move has just changed, less once it has held a while.
-const int USUAL_SHARE = 50;
-const int CHANGED_SHARE = 80;
-const int STEADY_SHARE = 30;
+// The per cent of the budget (the hard limit) after which no new
+// iteration starts: more when the best move has just changed, less once
+// it has held a while.
+const int USUAL_SHARE = 33;
+const int CHANGED_SHARE = 60;
+const int STEADY_SHARE = 20;
 const int STEADY_ITERATIONS = 4;
 
 ThinkingHook thinking_hook = nullptr;

@@ -1,6 +1,7 @@
 #include "search/strong_order.h"
 
 #include "eval/eval.h"
+#include "search/strong_see.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ void ScoreStrongMoves(s_move *first, s_move *end, int ply, Move hash_move) {
     if (move == hash_move) {
       score = HASH_MOVE_SCORE;
     } else if (IsTactical(move)) {
-      // Among captures of one estimate, the dearer victim first.
-      int gain = CaptureGain(move);
+      // Among captures of one exchange value, the dearer victim first.
+      int gain = See(move);
       score = (gain >= 0 ? GOOD_CAPTURE_SCORE : BAD_CAPTURE_SCORE) + gain * 16 + piece_value[MoveCaptured(move)] / 100;
     } else if (move == killers[ply][0]) {
       score = KILLER_SCORE + 1;

@@ -1,6 +1,7 @@
 // Move ordering of the strong search: the table's move, then captures
-// that the capture estimate finds winning or even, the killers, quiet
-// moves by a history that also learns from failures, losing captures last.
+// that the exchange evaluation finds winning or even, the killers, quiet
+// moves by a history that also learns from failures, losing captures last
+// (the only entries scored below zero).
 #ifndef VELMOR_SEARCH_STRONG_ORDER_H
 #define VELMOR_SEARCH_STRONG_ORDER_H
 

@@ -43,7 +43,7 @@ int StrongQuiesce(int alpha, int beta, int ply) {
     if (stand_pat >= beta) return stand_pat;
     if (stand_pat + LARGEST_GAIN <= alpha) return stand_pat;
     if (stand_pat > alpha) alpha = stand_pat;
-    end = FilterCaptures(first, GenCaptures(first, ply));
+    end = GenCaptures(first, ply);
   }
   search.ply_records[ply].list_end = end;
   ScoreStrongMoves(first, end, ply, 0);
@@ -52,6 +52,8 @@ int StrongQuiesce(int alpha, int beta, int ply) {
   for (s_move *m = first; m < end; ++m) {
     Move move = PickNext(m, end);
     if (!in_check) {
+      // The rest lose material in the exchange.
+      if (m->score < 0) break;
       int gain = piece_value[MoveCaptured(move)] + (MovePromo(move) ? PROMOTION_GAIN : 0);
       if (stand_pat + gain + DELTA_MARGIN <= alpha) continue;
     }

@@ -13,6 +13,7 @@
 #include "search/score.h"
 #include "search/strong_order.h"
 #include "search/strong_quiesce.h"
+#include "search/strong_see.h"
 #include "search/think.h"
 
 namespace {
@@ -34,6 +35,11 @@ const int LATE_MOVE_COUNT = 3;
 // The null move's reduction grows with the depth and the margin over beta.
 const int NULL_EVAL_STEP = 200;
 const int IIR_DEPTH = 4;
+// Near the leaves, off the principal variation, a move that loses more
+// than this per ply of depth in the exchange on its square is not tried.
+const int SEE_DEPTH = 6;
+const int SEE_QUIET_MARGIN = 60;
+const int SEE_CAPTURE_MARGIN = 100;
 // A quiet move's reduction shrinks a ply for this much history, and grows
 // for as much against it.
 const int HISTORY_PER_PLY = 6000;
@@ -138,11 +144,13 @@ int StrongSearch(int alpha, int beta, int depth, int ply, bool null_allowed) {
     Move move = PickNext(m, end);
     bool quiet = !IsTactical(move);
     int history_score = quiet ? QuietHistory(move) : 0;
+    bool losing = !pv_node && !in_check && depth <= SEE_DEPTH && searched > 0 && best_score > -MATE_BOUND &&
+                  See(move) < -(quiet ? SEE_QUIET_MARGIN : SEE_CAPTURE_MARGIN) * depth;
     MakeMove(move, ply);
     HashPrefetch();
     bool gives_check = InCheck();
     bool late = !pv_node && !in_check && depth <= LATE_MOVE_DEPTH && searched >= LATE_MOVE_COUNT + depth * depth;
-    if ((futile || late) && quiet && !gives_check && searched > 0) {
+    if (((futile || late) && quiet && !gives_check && searched > 0) || (losing && !gives_check)) {
       UnmakeMove(move, ply);
       continue;
     }
