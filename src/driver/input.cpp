@@ -133,7 +133,9 @@ bool ReadLine(char *line, int room, std::FILE *in, int *passed_over) {
   return ReadLineFrom(line, room, bytes, passed_over);
 }
 
-void StartInputReader(bool (*wide)(const char *first_line)) {
+// Out of line, so that the leak check can tell the reader's blocks by
+// this name when the build inlines across files.
+__attribute__((noinline)) void StartInputReader(bool (*wide)(const char *first_line)) {
   queue = new Queue;
   // Never joined: the process ends while the reader waits for input.
   std::thread(ReadLines, wide).detach();
