@@ -50,14 +50,17 @@ Move StoredMove();
 // Per mille of the table's first thousand slots that hold an entry.
 int HashFull();
 
+// Both prefetches are always inlined: GCC counts a function of loads and a
+// prefetch as one without effect, and at link time drops its calls.
+
 // Starts loading the bucket of the current position, so that the probe
 // at the head of the next node finds it in the cache.
-inline void HashPrefetch() { __builtin_prefetch(hash_table + (pos.hashkey & hash_mask)); }
+__attribute__((always_inline)) inline void HashPrefetch() { __builtin_prefetch(hash_table + (pos.hashkey & hash_mask)); }
 
 // The same for the position that move would lead to, before it is made.
 // The key is the usual one for a plain move or capture; castling, en
 // passant and promotions may miss the bucket, which only costs the load.
-inline void HashPrefetchAfter(Move move) {
+__attribute__((always_inline)) inline void HashPrefetchAfter(Move move) {
   int from = MoveFrom(move), to = MoveTo(move), piece = MoveMover(move), captured = MoveCaptured(move);
   u64 key = pos.hashkey ^ side_key ^ ZobristKeys[piece * 64 + from] ^ ZobristKeys[piece * 64 + to];
   if (captured) key ^= ZobristKeys[captured * 64 + to];
