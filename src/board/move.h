@@ -1,5 +1,5 @@
 // Piece placement with incremental hashing, and making and unmaking moves.
-// Inline: the searches run these at every node.
+// Inline: the searches run these at every node; the placements always, or GCC would call them.
 #ifndef VELMOR_BOARD_MOVE_H
 #define VELMOR_BOARD_MOVE_H
 
@@ -8,7 +8,7 @@
 #include "board/tables.h"
 #include "board/keys.h"
 // Puts man c1 on the empty square b1.
-inline void AddPiece(int c1, int b1) {
+__attribute__((always_inline)) inline void AddPiece(int c1, int b1) {
   const int *board = pos.board;  // the checks report the mailbox by this name
   assert(board[b1]==0);
   int s = ColourOf(c1);
@@ -33,7 +33,7 @@ inline void AddPiece(int c1, int b1) {
 
 // Moves man c1 from b1, where it stands, to the empty square b2. Material
 // and counts do not change; the hash key swaps the man's square term.
-inline void MovePiece(int c1, int b1, int b2) {
+__attribute__((always_inline)) inline void MovePiece(int c1, int b1, int b2) {
   const int *board = pos.board;
   int s = ColourOf(c1);
   u64 m = square_bit[b1] | square_bit[b2];
@@ -57,7 +57,7 @@ inline void MovePiece(int c1, int b1, int b2) {
 // The exact inverse of AddPiece, step by step, so that a removal after
 // an addition leaves every field as it was, the key included (the search
 // inlines all three operations; the checks stay in).
-inline void RemovePiece(int c1, int b2) {
+__attribute__((always_inline)) inline void RemovePiece(int c1, int b2) {
   const int *board = pos.board;
   int s = ColourOf(c1);
   u64 keep = clear_bit[b2];
