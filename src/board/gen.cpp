@@ -1,5 +1,6 @@
 #include "board/gen.h"
 
+#include <cstring>
 #include "board/attack.h"
 
 // Each thread's own: the lists of the line it searches or counts, however
@@ -462,7 +463,8 @@ s_move *GenLegal(s_move *list, int ply) {
   if (pos.ep[ply]) list = GenEnPassant(list, pos.ep[ply], working);
   list = PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
   list = GenCastling(list, ply);
-  for (s_move *q = quiet_scratch; q < quiets; ++q, ++list) list->move = q->move;
+  std::memcpy(list, quiet_scratch, (size_t)(quiets - quiet_scratch) * sizeof(s_move));
+  list += quiets - quiet_scratch;
   list = PawnAdvances(list, ~0ULL, working);
   return PromotionGroups(list, ~0ULL, working, UNDER_PROMOTIONS);
 }
