@@ -8,30 +8,6 @@
 #include "search/pv.h"
 #include "search/score.h"
 
-namespace {
-
-// The head of every quiescence node: an empty line, the node count, the ply
-// limit and the clock. True when the node ends at once, with `score`.
-inline bool EndsOnEntry(int beta, int ply, int &score) {
-  search.pv_length[ply] = ply;
-  ++search.nodes;
-  if (ply > search.seldepth) search.seldepth = ply;
-  if (ply >= MAX_PLY) {
-    score = beta;
-    return true;
-  }
-  if (search.nodes % CLOCK_CHECK_INTERVAL == 0) {
-    CheckTime();
-    if (search.time_up) {
-      score = 0;
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 s_move *FilterCaptures(s_move *first, s_move *end) {
   int best_gain = 0;
   s_move *m = first;
@@ -90,16 +66,11 @@ int QuiesceFrom(int s, int alpha, int beta, int ply) {
 
 int Quiesce(int alpha, int beta, int ply) {
   int score;
-  if (EndsOnEntry(beta, ply, score)) return score;
+  if (quiesce_detail::EndsOnEntry(beta, ply, score)) return score;
   return QuiesceFrom(Evaluate(), alpha, beta, ply);
 }
 
-int QuiesceAfter(Move move, int alpha, int beta, int ply, int current) {
-  int score;
-  if (EndsOnEntry(beta, ply, score)) return score;
-  // Most leaves stand pat at once: for them the move need not be played.
-  int s = EvaluateAfter(move, current);
-  if (s >= beta) return s;
+int quiesce_detail::QuiesceMade(Move move, int s, int alpha, int beta, int ply) {
   MakeMove(move, ply - 1);
   int v = QuiesceFrom(s, alpha, beta, ply);
   UnmakeMove(move, ply - 1);
