@@ -12,7 +12,12 @@
 #include "search/repetition.h"
 #include "search/score.h"
 
-int Search(int alpha, int beta, int depth, int ply) {
+namespace {
+
+// The frontier (depth 0, whose replies are quiescence searches) and the
+// nodes above it compiled apart: each loop carries only its own work.
+template <bool FRONTIER>
+int SearchNode(int alpha, int beta, int depth, int ply) {
   ++search.nodes;
   if (ply > search.seldepth) search.seldepth = ply;
   search.pv_length[ply] = ply;
@@ -39,7 +44,7 @@ int Search(int alpha, int beta, int depth, int ply) {
   if (HashProbe(ply, depth, alpha, beta, hash_score, hash_move)) return hash_score;
   // The hash move is nearly always tried first: start loading its bucket
   // while the moves are generated and scored.
-  if (hash_move && depth > 0) HashPrefetchAfter(hash_move);
+  if (!FRONTIER && hash_move) HashPrefetchAfter(hash_move);
 
   s_move *first = search.ply_records[ply - 1].list_end;
   s_move *end = GenLegal(first, ply);
@@ -48,17 +53,18 @@ int Search(int alpha, int beta, int depth, int ply) {
   Move move = ScoreMoves(first, end, ply, hash_move)->move;
 
   // The frontier's replies are scored from this position's evaluation.
-  int current = depth > 0 ? 0 : Evaluate();
+  int current = FRONTIER ? Evaluate() : 0;
   Move best = 0;
   for (s_move *m = first;;) {
     int v;
-    if (depth > 0) {
+    if (!FRONTIER) {
       // The list is in order after the first move: start loading the
       // next move's bucket while this one's subtree is searched.
       if (m != first && m + 1 < end) HashPrefetchAfter(m[1].move);
       MakeMove(move, ply);
       HashPrefetch();
-      v = -Search(-beta, -alpha, depth - 1, ply + 1);
+      v = depth > 1 ? -SearchNode<false>(-beta, -alpha, depth - 1, ply + 1)
+                    : -SearchNode<true>(-beta, -alpha, depth - 1, ply + 1);
       UnmakeMove(move, ply);
     } else {
       v = -QuiesceAfter(move, -beta, -alpha, ply + 1, current);
@@ -83,4 +89,10 @@ int Search(int alpha, int beta, int depth, int ply) {
   HashStore(ply, depth, best ? EXACT : UPPER, alpha, best);
   if (best) UpdateHistory(best, ply, depth);
   return alpha;
+}
+
+}  // namespace
+
+int Search(int alpha, int beta, int depth, int ply) {
+  return depth > 0 ? SearchNode<false>(alpha, beta, depth, ply) : SearchNode<true>(alpha, beta, depth, ply);
 }
