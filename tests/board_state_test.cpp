@@ -112,8 +112,9 @@ TEST(BoardPlacement, AddThenRemoveAndMoveThereAndBackRestoreEverything) {
 }
 
 // The consistency checks stop the program and report the condition, the
-// file and the function (as the compiler writes it). The line is left
-// open: code added above a check moves it.
+// file, the line and the function (as the compiler writes it): the
+// report is part of what a user sees, so code added above a check must
+// not move it.
 std::string Escaped(const std::string &text) {
   std::string out;
   for (char c : text) {
@@ -124,8 +125,8 @@ std::string Escaped(const std::string &text) {
 }
 
 // A null function matches any: the compiler spells AddPieceMov's own way.
-std::string Report(const char *file, const char *function, const char *condition) {
-  return Escaped(file) + ":[0-9]+: " + (function ? Escaped(function) : ".*") + ": Assertion `" +
+std::string Report(const char *file, int line, const char *function, const char *condition) {
+  return Escaped(file) + ":" + std::to_string(line) + ": " + (function ? Escaped(function) : ".*") + ": Assertion `" +
          Escaped(condition) + "' failed";
 }
 
@@ -138,34 +139,34 @@ using BoardPlacementDeathTest = ::testing::Test;
 
 TEST_F(BoardPlacementDeathTest, AddOntoAnOccupiedSquare) {
   ASSERT_TRUE(SetPosition(START));
-  EXPECT_DEATH(AddPiece(WQ, 1), Report("move.h", ADD, ADD_CHECK));
+  EXPECT_DEATH(AddPiece(WQ, 1), Report("move.h", 13, ADD, ADD_CHECK));
 }
 
 TEST_F(BoardPlacementDeathTest, MoveOfAManNotOnItsSquare) {
   ASSERT_TRUE(SetPosition(START));
-  EXPECT_DEATH(MovePiece(WN, 28, 36), Report("move.h", MOVE, MOVE_CHECK));
+  EXPECT_DEATH(MovePiece(WN, 28, 36), Report("move.h", 40, MOVE, MOVE_CHECK));
 }
 
 TEST_F(BoardPlacementDeathTest, MoveOntoAnOccupiedSquare) {
   ASSERT_TRUE(SetPosition(START));
-  EXPECT_DEATH(MovePiece(WN, 6, 12), Report("move.h", MOVE, MOVE_CHECK));
+  EXPECT_DEATH(MovePiece(WN, 6, 12), Report("move.h", 40, MOVE, MOVE_CHECK));
 }
 
 TEST_F(BoardPlacementDeathTest, RemoveOfAKing) {
   ASSERT_TRUE(SetPosition(START));
-  EXPECT_DEATH(RemovePiece(WK, 4), Report("move.h", REMOVE, REMOVE_CHECK));
+  EXPECT_DEATH(RemovePiece(WK, 4), Report("move.h", 64, REMOVE, REMOVE_CHECK));
 }
 
 TEST_F(BoardPlacementDeathTest, RemoveOfAManNotThere) {
   ASSERT_TRUE(SetPosition(START));
-  EXPECT_DEATH(RemovePiece(WQ, 4), Report("move.h", REMOVE, REMOVE_CHECK));
+  EXPECT_DEATH(RemovePiece(WQ, 4), Report("move.h", 64, REMOVE, REMOVE_CHECK));
 }
 
 // Unmaking a move that was not made trips the move check of the unmake.
 TEST_F(BoardPlacementDeathTest, UnmakeOfAMoveNotMade) {
   ASSERT_TRUE(SetPosition(START));
   Move g1f3 = MakeMoveWord(6, 21, 0, WN, NORMAL);
-  EXPECT_DEATH(UnmakeMove(g1f3, 0), Report("move.h", MOVE, MOVE_CHECK));
+  EXPECT_DEATH(UnmakeMove(g1f3, 0), Report("move.h", 40, MOVE, MOVE_CHECK));
 }
 
 TEST_F(BoardPlacementDeathTest, AddPieceMovGivenAPawn) {
@@ -173,14 +174,14 @@ TEST_F(BoardPlacementDeathTest, AddPieceMovGivenAPawn) {
   s_move list[MAX_MOVES];
   u64 none = 0;
   EXPECT_DEATH(AddPieceMov(list, ~0ULL, none, pos.bbd[WP] | pos.bbd[WN]),
-               Report("gen.cpp", nullptr, "(men & (bbd[WP] | bbd[BP]))==0"));
+               Report("gen.cpp", 345, nullptr, "(men & (bbd[WP] | bbd[BP]))==0"));
 }
 
 TEST_F(BoardPlacementDeathTest, AddPieceMovGivenAPinnedKing) {
   ASSERT_TRUE(SetPosition(START));
   s_move list[MAX_MOVES];
   u64 king = pos.bbd[WK];
-  EXPECT_DEATH(AddPieceMov(list, ~0ULL, king, pos.bbd[WK]), Report("gen.cpp", nullptr, "0"));
+  EXPECT_DEATH(AddPieceMov(list, ~0ULL, king, pos.bbd[WK]), Report("gen.cpp", 365, nullptr, "0"));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 // many threads search or count at once.
 thread_local s_move move_stack[MOVE_STACK_SIZE];
 
-
 namespace {
 
 const u64 FILE_A = 0x0101010101010101ULL;
@@ -282,10 +281,6 @@ s_move *PieceMovesSplit(s_move *list, s_move *&quiets, u64 working, u64 men) {
   return list;
 }
 
-// Where GenLegal holds the quiet moves until the captures are written:
-// each thread's own.
-thread_local s_move quiet_scratch[MAX_MOVES];
-
 }  // namespace
 
 s_move *GenQuiets(s_move *list, int ply) {
@@ -343,9 +338,8 @@ s_move *GenEvasions(s_move *list, int ply) {
 // pinned man it handles from `pinned`; the pinned pawns, which `men` never
 // holds, stay in it for the caller's pawn steps. Both checks guard the
 // callers: no pawn is ever passed in, and a king is never pinned (it is
-// the man the pins are taken from). GenLegal's PieceMovesSplit does the
-// same work for captures and quiet moves at once, looking up each man's
-// attacks only once.
+// the man the pins are taken from). GenLegal's PieceMovesSplit does this
+// work for captures and quiet moves at once, each man's attacks looked up once.
 s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long &pinned, unsigned long long men) {
   const u64 *bbd = pos.bbd;  // the check reports the bitboards by this name
   assert((men & (bbd[WP] | bbd[BP]))==0);
@@ -451,6 +445,14 @@ s_move *GenCaptures(s_move *list, int ply) {
   if (pos.ep[ply]) list = GenEnPassant(list, pos.ep[ply], working);
   return PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
 }
+
+namespace {
+
+// Where GenLegal holds the quiet moves until the captures are written:
+// each thread's own.
+thread_local s_move quiet_scratch[MAX_MOVES];
+
+}  // namespace
 
 // Exactly GenCaptures followed by GenQuiets, in one pass over the men.
 s_move *GenLegal(s_move *list, int ply) {
