@@ -60,6 +60,9 @@ struct Board {
   int castle[PLY_SLOTS];  // per-ply slots: see ply.h
   int ep[PLY_SLOTS];
   int fifty[PLY_SLOTS];
+  // The key before the move made at each ply, which taking the move back
+  // restores: cheaper than undoing each of its terms.
+  u64 key_before[PLY_SLOTS];
   // The pins of the position whose key is pin_cache_key (gen.h).
   u64 pinned;
   u64 pin_ray[64];

@@ -44,6 +44,7 @@ bool TakeBack() {
   pos.castle[0] = game_line.records[game_line.index].castle;
   pos.ep[0] = game_line.records[game_line.index].ep;
   pos.fifty[0] = game_line.records[game_line.index].fifty;
+  pos.key_before[0] = game_line.records[game_line.index].key;
   UnmakeMove(game_line.records[game_line.index].played, 0);
   GenerateRootMoves();
   return true;

@@ -144,6 +144,7 @@ inline void MakeMove(Move move, int p) {
   int kind = MoveKind(move);
   int R = pos.castle[p];
 
+  pos.key_before[p] = pos.hashkey;
   pos.hashkey ^= castle_ep_keys[pos.ep[p]];
   pos.ep[p + 1] = 0;
   pos.fifty[p + 1] = (captured != 0 || TypeOf(piece) == PAWN) ? 0 : pos.fifty[p] + 1;
@@ -191,15 +192,14 @@ inline void MakeMove(Move move, int p) {
   SLOW_CHECK(BoardIsOk(p + 1));
 }
 
-// Takes move back; slot p describes the position before it, p + 1 after.
+// Takes move back; slot p describes the position before it (its key as
+// MakeMove saved it), p + 1 after.
 inline void UnmakeMove(Move move, int p) {
   int from = MoveFrom(move), to = MoveTo(move);
   int captured = MoveCaptured(move), piece = MoveMover(move);
   int kind = MoveKind(move);
 
   pos.side ^= BLACK;
-  pos.hashkey ^= side_key ^ castle_ep_keys[pos.ep[p + 1]] ^ castle_ep_keys[pos.ep[p]];
-  pos.hashkey ^= castle_ep_keys[pos.castle[p]] ^ castle_ep_keys[pos.castle[p + 1]];
   if (piece == WK) pos.wking = from;
   else if (piece == BK) pos.bking = from;
   switch (kind) {
@@ -212,6 +212,7 @@ inline void UnmakeMove(Move move, int p) {
     case EN_PASSANT:
       MovePiece(piece, to, from);
       AddPiece(captured, Behind(to));
+      pos.hashkey = pos.key_before[p];
       SLOW_CHECK(BoardIsOk(p));
       return;
     case PROMOTION:
@@ -221,6 +222,7 @@ inline void UnmakeMove(Move move, int p) {
   }
   MovePiece(piece, to, from);
   if (captured) AddPiece(captured, to);
+  pos.hashkey = pos.key_before[p];
   SLOW_CHECK(BoardIsOk(p));
 }
 
