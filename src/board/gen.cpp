@@ -1,6 +1,5 @@
 #include "board/gen.h"
 
-#include <cstring>
 #include "board/attack.h"
 
 // Each thread's own: the lists of the line it searches or counts, however
@@ -338,8 +337,9 @@ s_move *GenEvasions(s_move *list, int ply) {
 // pinned man it handles from `pinned`; the pinned pawns, which `men` never
 // holds, stay in it for the caller's pawn steps. Both checks guard the
 // callers: no pawn is ever passed in, and a king is never pinned (it is
-// the man the pins are taken from). GenLegal's PieceMovesSplit does this
-// work for captures and quiet moves at once, each man's attacks looked up once.
+// the man the pins are taken from). GenLegal's PieceMovesSplit does the
+// same work for captures and quiet moves at once, looking up each man's
+// attacks only once.
 s_move *AddPieceMov(s_move *list, unsigned long long target, unsigned long long &pinned, unsigned long long men) {
   const u64 *bbd = pos.bbd;  // the check reports the bitboards by this name
   assert((men & (bbd[WP] | bbd[BP]))==0);
@@ -465,8 +465,7 @@ s_move *GenLegal(s_move *list, int ply) {
   if (pos.ep[ply]) list = GenEnPassant(list, pos.ep[ply], working);
   list = PromotionGroups(list, ~0ULL, working, QUEEN_ONLY);
   list = GenCastling(list, ply);
-  std::memcpy(list, quiet_scratch, (size_t)(quiets - quiet_scratch) * sizeof(s_move));
-  list += quiets - quiet_scratch;
+  for (s_move *q = quiet_scratch; q < quiets; ++q, ++list) list->move = q->move;
   list = PawnAdvances(list, ~0ULL, working);
   return PromotionGroups(list, ~0ULL, working, UNDER_PROMOTIONS);
 }
