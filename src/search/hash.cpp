@@ -2,8 +2,8 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 #include "board/keys.h"
 #include "search/pv.h"
 #include "search/score.h"
@@ -107,24 +107,6 @@ int EntryScore(u64 data) { return (int)((data >> 3) & 0x1FFFF) - 65536; }
 int EntryDepth(u64 data) { return (int)((data >> 20) & 0xFFF); }
 Move EntryMove(u64 data) { return (Move)((data >> 32) & MOVE_FIELD); }
 
-// The table in memory of its own, starting on a 2 MB boundary and offered
-// to the kernel for 2 MB pages: a probe of a large table then seldom
-// misses the address translation as well as the cache (1.5% of the
-// search's time at 16 MB). Fresh anonymous pages read as zero.
-const size_t LARGE_PAGE = 2u << 20;
-HashEntry *MapTable(size_t bytes) {
-  size_t span = bytes + LARGE_PAGE;
-  void *memory = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) return nullptr;
-  char *base = static_cast<char *>(memory);
-  char *start = base + (LARGE_PAGE - (uintptr_t)base % LARGE_PAGE) % LARGE_PAGE;
-  char *stop = start + bytes;
-  if (start > base) munmap(base, (size_t)(start - base));
-  if (base + span > stop) munmap(stop, (size_t)(base + span - stop));
-  madvise(start, bytes, MADV_HUGEPAGE);
-  return reinterpret_cast<HashEntry *>(start);
-}
-
 }  // namespace
 
 int InitHash(int megabytes) {
@@ -143,7 +125,7 @@ int InitHash(int megabytes) {
     // touches them. Counted in bytes, which fit a size_t on either target
     // (at most 2^27 slots of 16).
     bool possible = (size_t)s * sizeof(HashEntry) <= (size_t)PTRDIFF_MAX;
-    hash_table = possible ? MapTable((size_t)s * sizeof(HashEntry)) : nullptr;
+    hash_table = possible ? static_cast<HashEntry *>(std::calloc(s, sizeof(HashEntry))) : nullptr;
     if (hash_table) {
       assert(s <= LARGEST_TABLE);
       key_bits = ~GENERATION_FIELD;
@@ -178,7 +160,7 @@ void ShareTable(bool shared) {
 }
 
 void FreeHash() {
-  if (hash_table != fallback_bucket) munmap(hash_table, (size_t)hash_entries * sizeof(HashEntry));
+  if (hash_table != fallback_bucket) std::free(hash_table);
   // Whatever runs after this finds the one-bucket table, never freed memory.
   hash_table = fallback_bucket;
   hash_entries = 0;
