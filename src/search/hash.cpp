@@ -15,6 +15,10 @@ unsigned int hash_mask = 0;
 
 namespace {
 
+const uintptr_t CACHE_LINE = 64;
+// What calloc gave for the table, which starts at the first cache line in it.
+void *table_memory = nullptr;
+
 // The helper threads of a search (search/threads.h) read and write the
 // table as it does: every word is read and written whole, with no
 // ordering, which costs nothing. On x86-64 that is a plain move; on i386
@@ -124,9 +128,13 @@ int InitHash(int megabytes) {
     // an empty table, and the kernel supplies them as the search first
     // touches them. Counted in bytes, which fit a size_t on either target
     // (at most 2^27 slots of 16).
-    bool possible = (size_t)s * sizeof(HashEntry) <= (size_t)PTRDIFF_MAX;
-    hash_table = possible ? static_cast<HashEntry *>(std::calloc(s, sizeof(HashEntry))) : nullptr;
-    if (hash_table) {
+    bool possible = (size_t)s * sizeof(HashEntry) <= (size_t)PTRDIFF_MAX - CACHE_LINE;
+    table_memory = possible ? std::calloc((size_t)s * sizeof(HashEntry) + CACHE_LINE, 1) : nullptr;
+    if (table_memory) {
+      // Each bucket within one cache line: one miss a probe, and the
+      // prefetch of its start brings the whole bucket.
+      uintptr_t start = ((uintptr_t)table_memory + CACHE_LINE - 1) & ~(uintptr_t)(CACHE_LINE - 1);
+      hash_table = reinterpret_cast<HashEntry *>(start);
       assert(s <= LARGEST_TABLE);
       key_bits = ~GENERATION_FIELD;
       ClearHash();
@@ -160,7 +168,8 @@ void ShareTable(bool shared) {
 }
 
 void FreeHash() {
-  if (hash_table != fallback_bucket) std::free(hash_table);
+  std::free(table_memory);
+  table_memory = nullptr;
   // Whatever runs after this finds the one-bucket table, never freed memory.
   hash_table = fallback_bucket;
   hash_entries = 0;
