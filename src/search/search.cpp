@@ -16,8 +16,10 @@ namespace {
 
 // The frontier (depth 0, whose replies are quiescence searches) and the
 // nodes above it compiled apart: each loop carries only its own work.
+// bucket_cold: the parent could not start loading this node's bucket well
+// ahead (its first two moves, before its list is in order).
 template <bool FRONTIER>
-int SearchNode(int alpha, int beta, int depth, int ply) {
+int SearchNode(int alpha, int beta, int depth, int ply, bool bucket_cold = false) {
   ++search.nodes;
   if (ply > search.seldepth) search.seldepth = ply;
   search.pv_length[ply] = ply;
@@ -39,6 +41,12 @@ int SearchNode(int alpha, int beta, int depth, int ply) {
     return 0;
   }
 
+  // At a frontier node whose bucket is still on its way, the moves are
+  // generated before the probe waits for it, so that the two overlap; the
+  // one probe in seven that decides the node wastes them.
+  s_move *first = search.ply_records[ply - 1].list_end;
+  bool generated = FRONTIER && bucket_cold;
+  s_move *end = generated ? GenLegal(first, ply) : first;
   int hash_score;
   Move hash_move;
   if (HashProbe(ply, depth, alpha, beta, hash_score, hash_move)) return hash_score;
@@ -46,8 +54,7 @@ int SearchNode(int alpha, int beta, int depth, int ply) {
   // while the moves are generated and scored.
   if (!FRONTIER && hash_move) HashPrefetchAfter(hash_move);
 
-  s_move *first = search.ply_records[ply - 1].list_end;
-  s_move *end = GenLegal(first, ply);
+  if (!generated) end = GenLegal(first, ply);
   if (end == first) return InCheck() ? -MATE + ply : 0;
   search.ply_records[ply].list_end = end;
   Move move = ScoreMoves(first, end, ply, hash_move)->move;
@@ -64,7 +71,7 @@ int SearchNode(int alpha, int beta, int depth, int ply) {
       MakeMove(move, ply);
       HashPrefetch();
       v = depth > 1 ? -SearchNode<false>(-beta, -alpha, depth - 1, ply + 1)
-                    : -SearchNode<true>(-beta, -alpha, depth - 1, ply + 1);
+                    : -SearchNode<true>(-beta, -alpha, depth - 1, ply + 1, m <= first + 1);
       UnmakeMove(move, ply);
     } else {
       v = -QuiesceAfter(move, -beta, -alpha, ply + 1, current);
