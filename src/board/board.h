@@ -27,6 +27,9 @@ inline int ColourOf(int code) { return code & 8; }
 inline bool IsSlider(int code) { return (code & 4) != 0; }
 inline bool SlidesDiagonally(int code) { return (code & 5) == 5; }
 inline bool SlidesStraight(int code) { return (code & 6) == 6; }
+// All ones when the test holds, none otherwise: a set kept or dropped
+// without a branch.
+inline u64 SlideMask(bool holds) { return 0 - (u64)holds; }
 
 // The aggregate slots, at the codes no man has: bbd[DIAGONAL_SLIDERS] holds
 // the bishops and queens of both sides, bbd[STRAIGHT_SLIDERS] the rooks and

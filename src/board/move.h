@@ -22,17 +22,17 @@ __attribute__((always_inline)) inline void AddPiece(int c1, int b1) {
   pos.hashkey ^= ZobristKeys[c1 * 64 + b1];
   pos.pcount[c1] += 1;
   pos.pcount[s] += piece_value[c1];
-  if (TypeOf(c1) != PAWN) {
-    pos.pcount[s + PIECES] += 1;
-    if (IsSlider(c1)) {
-      if (SlidesDiagonally(c1)) pos.bbd[DIAGONAL_SLIDERS] |= m;
-      if (SlidesStraight(c1)) pos.bbd[STRAIGHT_SLIDERS] |= m;
-    }
-  }
+  // The count of pieces and the slider sets without a branch on the kind
+  // of man, which the search cannot predict: each mask is all or nothing.
+  pos.pcount[s + PIECES] += TypeOf(c1) != PAWN;
+  pos.bbd[DIAGONAL_SLIDERS] |= m & SlideMask(SlidesDiagonally(c1));
+  pos.bbd[STRAIGHT_SLIDERS] |= m & SlideMask(SlidesStraight(c1));
 }
 
 // Moves man c1 from b1, where it stands, to the empty square b2. Material
-// and counts do not change; the hash key swaps the man's square term.
+// and counts do not change; the hash key swaps the man's square term, and
+// the slider sets change as AddPiece's do, with no branch on the kind of
+// man.
 __attribute__((always_inline)) inline void MovePiece(int c1, int b1, int b2) {
   const int *board = pos.board;
   int s = ColourOf(c1);
@@ -46,17 +46,17 @@ __attribute__((always_inline)) inline void MovePiece(int c1, int b1, int b2) {
   pos.rot_a8h1 ^= rot_a8h1_bit[b1] | rot_a8h1_bit[b2];
   pos.rot_a1h8 ^= rot_a1h8_bit[b1] | rot_a1h8_bit[b2];
   pos.hashkey ^= ZobristKeys[c1 * 64 + b1] ^ ZobristKeys[c1 * 64 + b2];
-  if (IsSlider(c1)) {
-    if (SlidesDiagonally(c1)) pos.bbd[DIAGONAL_SLIDERS] ^= m;
-    if (SlidesStraight(c1)) pos.bbd[STRAIGHT_SLIDERS] ^= m;
-  }
+  pos.bbd[DIAGONAL_SLIDERS] ^= m & SlideMask(SlidesDiagonally(c1));
+  pos.bbd[STRAIGHT_SLIDERS] ^= m & SlideMask(SlidesStraight(c1));
 }
 
 // Takes man c1 off square b2, where it stands. Never a king: kings are
 // only ever moved, so a king removal can only be a programming fault.
 // The exact inverse of AddPiece, step by step, so that a removal after
 // an addition leaves every field as it was, the key included (the search
-// inlines all three operations; the checks stay in).
+// inlines all three operations; the checks stay in). The count of pieces
+// and the slider sets change without a branch on the kind of man, as in
+// AddPiece.
 __attribute__((always_inline)) inline void RemovePiece(int c1, int b2) {
   const int *board = pos.board;
   int s = ColourOf(c1);
@@ -71,13 +71,9 @@ __attribute__((always_inline)) inline void RemovePiece(int c1, int b2) {
   pos.hashkey ^= ZobristKeys[c1 * 64 + b2];
   pos.pcount[c1] -= 1;
   pos.pcount[s] -= piece_value[c1];
-  if (TypeOf(c1) != PAWN) {
-    pos.pcount[s + PIECES] -= 1;
-    if (IsSlider(c1)) {
-      if (SlidesDiagonally(c1)) pos.bbd[DIAGONAL_SLIDERS] &= keep;
-      if (SlidesStraight(c1)) pos.bbd[STRAIGHT_SLIDERS] &= keep;
-    }
-  }
+  pos.pcount[s + PIECES] -= TypeOf(c1) != PAWN;
+  pos.bbd[DIAGONAL_SLIDERS] &= keep | ~SlideMask(SlidesDiagonally(c1));
+  pos.bbd[STRAIGHT_SLIDERS] &= keep | ~SlideMask(SlidesStraight(c1));
 }
 
 // The move word: from 0-5, to 6-11, promo 12-14, captured 16-19,
