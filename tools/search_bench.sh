@@ -38,15 +38,17 @@ echo "== velmor-bench${DEPTH:+ $DEPTH} (instruction set ${arch:-unknown}; ${pin[
 bench_run() {
   "${pin[@]}" "$1" ${DEPTH:-} | awk '/^Nodes searched/ { n = $3 } /^Nodes\/second/ { print n, $2 }'
 }
-velmor_nps=0 baseline_nps=0
+velmor_nps=0 baseline_nps=0 ratios=()
 for ((i = 1; i <= ${RUNS:-1}; i++)); do
   read -r nodes nps <<<"$(bench_run "$bench")"
   [ -n "$nps" ] || exit 1
   [ "$nps" -gt "$velmor_nps" ] && velmor_nps=$nps
+  run_nps=$nps
   line="run $i: velmor $nodes nodes, $nps nodes/s"
   if [ -n "$baseline" ]; then
     read -r base_nodes nps <<<"$(bench_run "$baseline/velmor-bench")"
     [ "${nps:-0}" -gt "$baseline_nps" ] && baseline_nps=$nps
+    ratios+=("$(awk -v v="$run_nps" -v b="$nps" 'BEGIN { printf "%.4f", v / b }')")
     line+="; baseline $base_nodes nodes, $nps nodes/s"
   fi
   echo "$line"
@@ -55,6 +57,11 @@ echo "Nodes searched: $nodes"
 echo "Nodes/second: $velmor_nps (best)"
 if [ -n "$baseline" ]; then
   awk -v v="$velmor_nps" -v b="$baseline_nps" 'BEGIN { printf "baseline best %d nodes/s; velmor / baseline %.3f\n", b, v / b }'
+  # The best runs can each be a lucky one; the ratio of each pair of
+  # neighbouring runs shares the machine's state of the moment.
+  printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END {
+    m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
+    printf "velmor / baseline run by run: median %.3f, %.3f to %.3f\n", m, r[1], r[NR] }'
   [ "$nodes" = "$base_nodes" ] || echo "signatures differ: $nodes against the baseline's $base_nodes"
 fi
 
