@@ -18,6 +18,7 @@
 #include "driver/startup.h"
 #include "search/hash.h"
 #include "search/init.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -165,7 +166,9 @@ void StartEngine(bool book) {
 
 void ResetEngine() {
   // Each input meets the engine of a new process: a fresh start of the
-  // position, the search and the table, and a fresh interpreter.
+  // position, the search (on one thread) and the table, and a fresh
+  // interpreter.
+  SetSearchThreads(1);
   InitEngine(4, FIXED_KEY_SEED);
   std::srand(1);
   ResetInterpreter();
