@@ -11,6 +11,7 @@
 #include "xboard/settings.h"
 
 namespace {
+const int MAX_DEPTH = 2;
 const int MAX_THREADS = 4;
 }  // namespace
 
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ResetEngine();
   ForEachLine(data, size, [](const char *line) {
-    if (settings.max_depth > 2) settings.max_depth = 2;
+    if (settings.max_depth > MAX_DEPTH) settings.max_depth = MAX_DEPTH;
     bool more = ExecuteLine(line);
     if (SearchThreads() > MAX_THREADS) SetSearchThreads(MAX_THREADS);
     CheckGamePosition();
